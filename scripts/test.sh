@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests: once as built for users, once under
+# AddressSanitizer + UndefinedBehaviorSanitizer.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+need_packages libgtest-dev
+configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$ROOT/build/release" && ctest --output-on-failure -j "$JOBS")
+configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON
+(cd "$ROOT/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$JOBS")

@@ -1,0 +1,43 @@
+#pragma once
+// The art map table ("ZORVArtMap.txt") and every lookup over it. No lookup stops the run: a name
+// that cannot be mapped prints one console line and a fallback is used.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+class JReader;
+struct RunContext;
+
+using ArtMapRow = std::vector<std::string>;  // column 0 is the key
+
+struct ArtMapTable {
+  std::vector<ArtMapRow> rows;  // file order; the first row with a key wins
+};
+
+using WallSlotTable = std::array<std::string, 16>;
+using BackdropSlotTable = std::array<std::string, 5>;
+
+struct WallSlotGraphics {
+  std::string wallFile;
+  std::string doorFile;
+  std::string overlayFile;
+};
+
+void loadArtMap(RunContext& ctx, std::FILE* file);
+const ArtMapRow* findArtMapRow(const RunContext& ctx, std::string_view key);
+WallSlotTable buildWallSlotTable(JReader& artSlots);
+BackdropSlotTable buildBackdropSlotTable(JReader& artSlots, int32_t isOverland, int32_t levelId);
+std::string defaultBackdropArtSet(int32_t isOverland, int32_t levelId);
+int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots);
+int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots);
+WallSlotGraphics mapWallSlotGraphics(const RunContext& ctx, std::string_view slotName);
+std::string mapBackdropGraphic(const RunContext& ctx, std::string_view name);
+// Replaces file by the mapped target file when the art map has one.
+void mapPictureFile(const RunContext& ctx, std::string_view pictureName, std::string& file);
+
+}  // namespace zorv

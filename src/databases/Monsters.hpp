@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+class JReader;
+struct RunContext;
+
+void convertMonsters(RunContext& ctx, JReader& monsters);
+
+}  // namespace zorv

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zorv {
+
+class JReader;
+struct RunContext;
+
+void convertSpells(RunContext& ctx, JReader& spells);
+
+}  // namespace zorv

@@ -1,0 +1,162 @@
+#include "driver/Driver.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "art/ArtMap.hpp"
+#include "databases/Monsters.hpp"
+#include "databases/RecordDatabase.hpp"
+#include "databases/Spells.hpp"
+#include "databases/items.hpp"
+#include "driver/Fatal.hpp"
+#include "driver/RunContext.hpp"
+#include "global/GlobalData.hpp"
+#include "json/JReader.hpp"
+#include "levels/Levels.hpp"
+#include "platform/Console.hpp"
+#include "platform/OutputFile.hpp"
+
+namespace zorv {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The folder of the input: up to and including the last backslash or slash; a bare file name
+// lives in the current folder.
+std::string folderOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// A root list handed to a converter. When the list is missing the cursor has no current
+// element, so the converter's walk visits nothing; true when entered (the caller leaves it).
+bool enterRootList(JReader& cursor, const char* name) {
+  if (cursor.enterList(name)) return true;
+  cursor.rewind();
+  return false;
+}
+
+void walkNames(JReader& cursor, const char* list) {
+  if (!cursor.enterList(list)) return;
+  for (;;) {
+    cursor.optional = true;
+    if (!cursor.nextElement()) break;
+    cursor.enterElement();
+    (void)cursor.getString("name");
+    cursor.leave();
+  }
+}
+
+void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input) {
+  consolePrint("Reading ZORV file.....");
+  reader.parse();
+  input.reset();
+
+  JReader c1(reader);
+  c1.rewind();
+  c1.enterList("ZORVExport");
+  c1.nextElement();
+  c1.enterElement();
+  c1.readString("Build Date", ctx.buildDate);
+  c1.readString("Build Time", ctx.buildTime);
+  c1.leave();
+  c1.leave();
+
+  {
+    JReader art(c1);
+    walkNames(art, "art");
+    JReader sounds(reader);
+    walkNames(sounds, "sounds");
+  }
+
+  using ListConverter = void (*)(RunContext&, JReader&);
+  const std::pair<const char*, ListConverter> databases[] = {
+      {"monsters", convertMonsters}, {"spells", convertSpells}, {"items", convertItems}};
+  for (const auto& [name, convert] : databases) {
+    JReader cursor(c1);
+    bool entered = enterRootList(cursor, name);
+    convert(ctx, cursor);
+    if (entered) cursor.leave();
+  }
+
+  {
+    JReader levels(c1);
+    bool levelsEntered = enterRootList(levels, "levels");
+    JReader global(c1);
+    bool globalEntered = global.enterObject("global");
+    if (!globalEntered) global.rewind();
+    convertLevels(ctx, global, levels);
+    writeGlobalData(ctx, global);
+    if (globalEntered) global.leave();
+    if (levelsEntered) levels.leave();
+  }
+
+  {
+    JReader global(c1);
+    bool entered = global.enterObject("global");
+    if (!entered) global.rewind();
+    convertClasses(ctx, global);
+    if (entered) global.leave();
+  }
+
+  // Everything reported must be on disk before the run says it is done.
+  errorLog.flush();
+  consolePrint(banner);
+  consolePrint("\n");
+  consolePrint("All Done.  Press Enter -->");
+  consoleReadLine();
+}
+
+int run(const std::vector<std::string>& args) {
+  consolePrint(banner);
+  consolePrint("\n");
+  if (args.size() != 1) fatalError("No input file specified");
+  const std::string& path = args[0];
+  FilePtr input(std::fopen(path.c_str(), "rb"));
+  if (!input) fatalError("Cannot open input file");
+
+  RunContext ctx;
+  ctx.inputFolder = folderOf(path);
+  {
+    FilePtr artMap(std::fopen(ctx.outputPath("ZORVArtMap.txt").c_str(), "rb"));
+    if (!artMap) fatalError("Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file");
+    loadArtMap(ctx, artMap.get());
+  }
+
+  OutputFile errorLog;
+  JReader reader(input.get(), &errorLog);
+  if (!errorLog.open(ctx.outputPath("JReaderErrors.txt"), "JReaderErrors.txt", OutputFile::Mode::Text)) {
+    fatalError("Cannot open output file 'JReaderErrors.txt'");
+  }
+
+  try {
+    convertAll(ctx, reader, errorLog, input);
+  } catch (const ConversionAbort&) {
+    reader.release();
+    fatalError("JReader error");
+  }
+
+  reader.release();
+  errorLog.close();
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int runConverter(const std::vector<std::string>& args) {
+  int status = 1;
+  try {
+    status = run(args);
+  } catch (const ConversionAbort&) {
+    status = 1;
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace zorv

@@ -1,0 +1,16 @@
+#include "driver/Fatal.hpp"
+
+#include <string>
+
+namespace zorv {
+
+void fatalError(std::string_view message) {
+  consolePrint(banner);
+  consolePrint("\n");
+  showMessageBox(message, "Error");
+  throw ConversionAbort{};
+}
+
+void notImplemented(uint32_t code) { fatalError(format("Not Implemetned %x", code)); }
+
+}  // namespace zorv

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Console.hpp"
+
+namespace zorv {
+
+inline constexpr std::string_view converterVersion = "1.0110";
+inline constexpr std::string_view banner = "I am ConvertZORV version 1.0110";
+
+// The run's abort signal: carries no data, only the driver catches it.
+struct ConversionAbort {};
+
+// Prints the banner, shows the message box titled "Error", then raises ConversionAbort.
+[[noreturn]] void fatalError(std::string_view message);
+// "Not Implemetned %x" through fatalError.
+[[noreturn]] void notImplemented(uint32_t code);
+
+}  // namespace zorv

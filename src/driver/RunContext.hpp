@@ -1,0 +1,50 @@
+#pragma once
+// Values that outlive one converter. Each has one owner that fills it; later converters read it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/ArtMap.hpp"
+#include "databases/items.hpp"
+#include "levels/MapGrid.hpp"
+#include "levels/Zones.hpp"
+#include "platform/OutputFile.hpp"
+
+namespace zorv {
+
+struct RunContext {
+  // Driver: the input folder (ends in a separator, or empty) and the export's build stamp.
+  std::string inputFolder;
+  std::string buildDate;
+  std::string buildTime;
+
+  // Art map loader, at start-up; read-only afterwards.
+  ArtMapTable artMap;
+  bool artMapPromptShown = false;  // one "Press Enter -->" wait in the whole run
+
+  // Monsters database: the design's monster names in design order.
+  std::vector<std::string> designMonsterNames;
+  // Items database: every item with its final (unique) name.
+  DesignItemList designItems;
+
+  // Shared database output stream: open only while one record database is written.
+  OutputFile* databaseStream = nullptr;
+
+  // Level conversion, per level; the grid keeps what earlier levels left.
+  std::unique_ptr<LevelCellGrid> cellGrid = std::make_unique<LevelCellGrid>();
+  int32_t mapWidth = 0;
+  int32_t mapHeight = 0;
+  int32_t currentLevelIndex = 0;
+  LevelEntryDirectory entryDirectory;
+
+  // Event conversion, per level: the next free event id.
+  int32_t nextEventId = 1;
+
+  std::string outputPath(std::string_view fileName) const {
+    return inputFolder + std::string(fileName);
+  }
+};
+
+}  // namespace zorv

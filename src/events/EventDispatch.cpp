@@ -1,0 +1,133 @@
+#include <array>
+
+#include "driver/Fatal.hpp"
+#include "driver/RunContext.hpp"
+#include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
+
+namespace zorv {
+
+namespace {
+
+// Source "type" values in the order they are compared; the first exact match converts.
+constexpr std::array<EventDispatchRow, 43> EventDispatchTable = {{
+    {"Text Statement", convertTextStatement},
+    {"Guided Tour", convertGuidedTour},
+    {"Question List", convertQuestionList},
+    {"Utilities", convertUtilities},
+    {"Chain", convertChain},
+    {"Question Button", convertQuestionButton},
+    {"Shop", convertShop},
+    {"Camp", convertCamp},
+    {"Combat", convertCombat},
+    {"Pick One Combat", convertPickOneCombat},
+    {"Teleporter", convertTeleporter},
+    {"Transfer Module", convertTransferModule},
+    {"Stairs", convertStairs},
+    {"Null", convertNull},
+    {"Monster", convertMonster},
+    {"Tour", convertTour},
+    {"Add NPC", convertAddNpc},
+    {"Remove NPC", convertRemoveNpc},
+    {"Question Yes No", convertQuestionYesNo},
+    {"Encounter", convertEncounter},
+    {"Enter Password", convertEnterPassword},
+    {"Gain Experience", convertGainExperience},
+    {"Give Treasure", convertGiveTreasure},
+    {"Combat Treasure", convertCombatTreasure},
+    {"Damage", convertDamage},
+    {"Rest", convertRest},
+    {"Quest Stage", convertQuestStage},
+    {"NPC Says", convertNpcSays},
+    {"TakePartyItems", convertTakePartyItems},
+    {"Who Pays", convertWhoPays},
+    {"Who Tries", convertWhoTries},
+    {"Pass Time", convertPassTime},
+    {"Vault", convertVault},
+    {"Tavern", convertTavern},
+    {"Tavern Tales", convertTavernTales},
+    {"Temple", convertTemple},
+    {"Random", convertRandom},
+    {"Small Town", convertSmallTown},
+    {"Training Hall", convertTrainingHall},
+    {"Sounds", convertSounds},
+    {"HealParty", convertHealParty},
+    {"Special Items", convertSpecialItems},
+    {"Journal", convertJournal},
+}};
+
+}  // namespace
+
+void reportUnknownEventType(JReader& eventCursor) {
+  std::string type;
+  eventCursor.readString("type", type);
+  eventCursor.reportError(format("Unknown event type '%s'", type.c_str()));
+}
+
+ZORV_EVENT_CONVERTER(convertNull) {
+  (void)detailsCursor;
+  (void)writer;
+  EventRecord record;
+  record.readHeader(ctx, eventCursor, NoEvent);
+  notImplemented(0xCD941);
+}
+
+ZORV_EVENT_CONVERTER(convertTour) {
+  (void)ctx;
+  (void)eventCursor;
+  (void)detailsCursor;
+  (void)writer;
+  notImplemented(0x551);
+}
+
+void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
+  ctx.nextEventId = 1;
+  {
+    JReader ids(level);
+    if (ids.enterList("events")) {
+      for (;;) {
+        ids.optional = true;
+        if (!ids.nextElement()) break;
+        ids.enterElement();
+        int32_t id = 0;
+        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = id + 1;
+        ids.leave();
+      }
+    }
+  }
+
+  JReader events(level);
+  bool listed = events.enterList("events");
+  writer.beginArray("events");
+  while (listed) {
+    events.optional = true;
+    if (!events.nextElement()) break;
+    events.enterElement();
+    JReader details(events);
+    details.enterObject("details");
+    writer.beginElement();
+    writer.openObject();
+    std::string type;
+    events.readString("type", type);
+    const EventDispatchRow* row = nullptr;
+    for (const EventDispatchRow& r : EventDispatchTable) {
+      if (r.sourceType == type) {
+        row = &r;
+        break;
+      }
+    }
+    if (row) {
+      row->convert(ctx, events, details, writer);
+    } else {
+      events.reportError(format("Unknown event type '%s'", type.c_str()));
+    }
+    events.leave();
+    writer.endObject();
+  }
+  writer.endArray();
+}
+
+}  // namespace zorv

@@ -1,0 +1,12 @@
+#include "events/Converters.hpp"
+
+namespace zorv {
+
+ZORV_EVENT_CONVERTER(convertEncounter) {
+  (void)ctx;
+  (void)detailsCursor;
+  (void)writer;
+  reportUnknownEventType(eventCursor);
+}
+
+}  // namespace zorv

@@ -1,0 +1,148 @@
+#pragma once
+// JSON reader and cursor. The main reader parses the whole design once into a JDocument; a copy
+// of a reader is a cursor on the same tree. Naming rule of the typed reads: get... returns the
+// value, read... leaves the target unchanged when the name is missing, load... sets it to zero,
+// empty or false. A missing name is reported unless `optional` is set (sticky).
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/JNode.hpp"
+
+namespace zorv {
+
+class OutputFile;
+
+class JReader {
+ public:
+  enum Status { Reading = 0, EndOfInput = 1, UnexpectedToken = 2, ColonMissing = 3,
+                LineFeedInString = 4, ObjectExpected = 5, ArrayExpected = 6, TooFewElements = 8 };
+
+  // The main reader: owns the tree; errorLog may be null (reports then go to the console only).
+  JReader(std::FILE* input, OutputFile* errorLog);
+  // A cursor: shares tree and error log, optional := false.
+  JReader(const JReader& other);
+  JReader& operator=(const JReader&) = delete;
+  ~JReader();
+
+  int parse();
+  // Frees the tree with its progress dots (main reader only; done at most once).
+  void release();
+
+  bool optional = false;
+  int status = 0;
+  std::string errorText;
+
+  // Navigation.
+  void rewind();
+  const JNode* find(std::string_view name);
+  bool enterObject(std::string_view name);
+  bool enterList(std::string_view name);
+  bool nextElement();
+  void enterElement();
+  void leave();
+  int32_t elementLine() const;
+  void reportError(std::string_view message);
+
+  // The n-th (from 0) member of the current node with this name; silent, none when absent.
+  const JNode* findNth(std::string_view name, int n) const;
+  // Text of the current element (empty when there is none).
+  std::string_view elementText() const;
+  bool hasCurrentElement() const { return element_ != 0; }
+  std::string_view textOf(const JNode* node) const { return doc().valueOf(*node); }
+
+  // Typed reads.
+  std::string getString(std::string_view name);
+  bool loadString(std::string_view name, std::string& out);
+  bool readString(std::string_view name, std::string& out);
+  int32_t getInt(std::string_view name);
+  bool loadInt(std::string_view name, int32_t& out);
+  bool readInt(std::string_view name, int32_t& out);
+  bool readInt(std::string_view name, uint32_t& out);
+  bool readShort(std::string_view name, int16_t& out);
+  bool readShort(std::string_view name, uint16_t& out);
+  bool readByte(std::string_view name, int8_t& out);
+  bool readByte(std::string_view name, uint8_t& out);
+  bool readInt64(std::string_view name, int64_t& out);
+  double getDouble(std::string_view name);
+  bool loadDouble(std::string_view name, double& out);
+  bool loadBool(std::string_view name, bool& out);
+  bool getBool(std::string_view name);
+  bool loadBoolInt(std::string_view name, int32_t& out);
+  bool loadBoolByte(std::string_view name, uint8_t& out);
+  std::string getYesNo(std::string_view name);
+  bool readIntArray(std::string_view name, int32_t* out, int n);
+  bool loadEnum(std::string_view name, int32_t& out, int count, const std::string_view* names);
+  bool loadEnumByte(std::string_view name, uint8_t& out, int count, const std::string_view* names);
+  bool readFlagList(std::string_view name, uint32_t& out, int count, const std::string_view* names);
+  bool readFlagListByte(std::string_view name, uint8_t& out, int count, const std::string_view* names);
+  bool readHexBlob(std::string_view name, std::string& out);
+
+  template <size_t N>
+  bool loadEnum(std::string_view name, int32_t& out, const std::array<std::string_view, N>& t) {
+    return loadEnum(name, out, static_cast<int>(N), t.data());
+  }
+  template <size_t N>
+  bool loadEnumByte(std::string_view name, uint8_t& out, const std::array<std::string_view, N>& t) {
+    return loadEnumByte(name, out, static_cast<int>(N), t.data());
+  }
+  template <size_t N>
+  bool readFlagList(std::string_view name, uint32_t& out, const std::array<std::string_view, N>& t) {
+    return readFlagList(name, out, static_cast<int>(N), t.data());
+  }
+  template <size_t N>
+  bool readFlagListByte(std::string_view name, uint8_t& out, const std::array<std::string_view, N>& t) {
+    return readFlagListByte(name, out, static_cast<int>(N), t.data());
+  }
+
+  // Number conversions of the typed reads, usable on any text.
+  static int64_t leadingInt64(std::string_view text);  // saturates at the 64-bit range
+  static double leadingDouble(std::string_view text);
+
+  const JDocument& doc() const { return *doc_; }
+  int32_t lineCounter() const { return line_; }
+
+ private:
+  struct Shared;
+  // Tokenizer and parser.
+  enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
+  int nextChar();
+  Token nextToken();
+  void parseObject(ListId& slot, int depth);
+  void parseArray(ListId& slot, int depth);
+  bool parseValue(Token t, JNode& node, int depth);
+  [[noreturn]] void syntaxFatal(int newStatus, const char* text);
+  [[noreturn]] void cursorFatal(int newStatus, const char* text);
+  void setStatus(int s);
+  void enterNode(NodeId node, bool asArray);
+  NodeId findId(std::string_view name);
+  int32_t reportLine() const;
+  const JNode& node(NodeId id) const { return doc_->nodes[id]; }
+  JDocument& docMut() { return *doc_; }
+
+  std::unique_ptr<JDocument> owned_;  // main reader only
+  JDocument* doc_ = nullptr;
+  std::FILE* input_ = nullptr;
+  OutputFile* errorLog_ = nullptr;
+  NodeId current_ = 0;
+  NodeId element_ = 0;
+  std::vector<NodeId> stack_;
+  bool isCopy_ = false;
+  bool released_ = false;
+  int32_t line_ = 1;
+  int32_t errorLine_ = 0;
+
+  // Tokenizer state (main reader only).
+  std::string token_;
+  bool hasPushback_ = false;
+  int pushback_ = 0;
+  unsigned char block_[1000];
+  size_t blockCount_ = 0;
+  size_t blockPos_ = 0;
+};
+
+}  // namespace zorv

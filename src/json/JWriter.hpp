@@ -1,0 +1,80 @@
+#pragma once
+// Streaming writer of the target engine's JSON layout: every scalar quoted, three-space
+// indentation, line feeds only, no document kept in memory.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+class OutputFile;
+
+class JWriter {
+ public:
+  explicit JWriter(OutputFile& out) : out_(out) {}
+
+  bool pretty = true;
+
+  void openObject();
+  void beginObject(std::string_view name);
+  void endObject();
+  void beginArray(std::string_view name);
+  void beginElement();
+  void endArray();
+  void writeName(std::string_view name);
+
+  void writeString(std::string_view name, std::string_view text);
+  void writeStringIfSet(std::string_view name, std::string_view text);
+  void writeInt(std::string_view name, int32_t v);
+  void writeByte(std::string_view name, uint8_t v);
+  void writeWord(std::string_view name, uint16_t v);
+  void writeUnsigned(std::string_view name, uint32_t v);
+  void writeInt64(std::string_view name, int64_t v);
+  void writeDouble(std::string_view name, double v);
+  void writeBool(std::string_view name, bool v);
+  void writeDice(std::string_view name, int32_t count, int32_t sides, int32_t bonus);
+  void writeEnum(std::string_view name, uint32_t index, uint32_t count, const std::string_view* names);
+  void writeEnumByte(std::string_view name, uint8_t index, uint32_t count, const std::string_view* names);
+  void writeIntArray(std::string_view name, const int32_t* values, int n);
+  void writeFlagList(std::string_view name, uint32_t bits, uint32_t count, const std::string_view* names);
+  void writeFlagListByte(std::string_view name, uint8_t bits, uint32_t count, const std::string_view* names);
+  void writeHexBlob(std::string_view name, std::string_view bytes);
+
+  // A quoted text as an array element's value (call beginElement first).
+  void writeQuoted(std::string_view text);
+  // Bytes as they are, for bare array elements.
+  void writeRaw(std::string_view bytes);
+
+  template <size_t N>
+  void writeEnum(std::string_view name, uint32_t index, const std::array<std::string_view, N>& t) {
+    writeEnum(name, index, static_cast<uint32_t>(N), t.data());
+  }
+  template <size_t N>
+  void writeEnumByte(std::string_view name, uint8_t index, const std::array<std::string_view, N>& t) {
+    writeEnumByte(name, index, static_cast<uint32_t>(N), t.data());
+  }
+  template <size_t N>
+  void writeFlagList(std::string_view name, uint32_t bits, const std::array<std::string_view, N>& t) {
+    writeFlagList(name, bits, static_cast<uint32_t>(N), t.data());
+  }
+  template <size_t N>
+  void writeFlagListByte(std::string_view name, uint8_t bits, const std::array<std::string_view, N>& t) {
+    writeFlagListByte(name, bits, static_cast<uint32_t>(N), t.data());
+  }
+
+  int depth() const { return depth_; }
+
+ private:
+  void newLineIndent();
+  void writeEscaped(std::string_view text);
+  void writeQuotedValue(std::string_view name, std::string_view text);
+  int& count() { return counts_[static_cast<size_t>(depth_)]; }
+
+  OutputFile& out_;
+  int depth_ = 0;
+  std::vector<int> counts_{0};
+};
+
+}  // namespace zorv

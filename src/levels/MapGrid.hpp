@@ -1,0 +1,37 @@
+#pragma once
+// The run-wide cell grid: 100 x 100 cells, made once, never cleared between levels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorv {
+
+class JReader;
+class JWriter;
+struct RunContext;
+
+struct MapCell {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t jsonLine = 0;
+  int32_t eventId = 0;
+  std::string backdrop;
+  int32_t zone = 0;
+  int32_t wallNorth = 0;
+  std::string blockNorth;
+  int32_t wallEast = 0;
+  std::string blockEast;
+  int32_t wallSouth = 0;
+  std::string blockSouth;
+  int32_t wallWest = 0;
+  std::string blockWest;
+};
+
+struct LevelCellGrid {
+  static constexpr int32_t kSize = 100;
+  std::vector<MapCell> cells = std::vector<MapCell>(kSize * kSize);
+  MapCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>(x * kSize + y)]; }
+  const MapCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x * kSize + y)]; }
+};
+
+}  // namespace zorv

@@ -1,0 +1,56 @@
+#include "platform/OutputFile.hpp"
+
+#include <cstring>
+
+#include "driver/Fatal.hpp"
+
+namespace zorv {
+
+OutputFile::~OutputFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path.c_str(), "wb");
+  mode_ = mode;
+  name_ = std::string(displayName);
+  used_ = 0;
+  return file_ != nullptr;
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (mode_ == Mode::Text) {
+    for (char c : bytes) write(c);
+    return;
+  }
+  while (!bytes.empty()) {
+    if (used_ == sizeof buffer_) flush();
+    size_t n = std::min(bytes.size(), sizeof buffer_ - used_);
+    std::memcpy(buffer_ + used_, bytes.data(), n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void OutputFile::flush() {
+  if (!file_) return;
+  bool ok = used_ == 0 || std::fwrite(buffer_, 1, used_, file_) == used_;
+  used_ = 0;
+  if (ok) ok = std::fflush(file_) == 0;
+  if (!ok) {
+    std::fclose(file_);
+    file_ = nullptr;
+    fatalError(format("Cannot write output file '%s'", name_.c_str()));
+  }
+}
+
+void OutputFile::close() {
+  if (!file_) return;
+  flush();
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) fatalError(format("Cannot write output file '%s'", name_.c_str()));
+}
+
+}  // namespace zorv

@@ -1,0 +1,47 @@
+#pragma once
+// A created output file with its own buffer. Every byte is written as given, except that a
+// text-mode file turns each line feed into carriage return + line feed on every platform.
+// Write errors are checked when the buffer is flushed and at close; a failure is fatal.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+class OutputFile {
+ public:
+  enum class Mode { Raw, Text };
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // closes without reporting; call close() to have errors reported
+
+  // Creates or truncates the file. displayName is the name used in messages.
+  bool open(const std::string& path, std::string_view displayName, Mode mode);
+  bool isOpen() const { return file_ != nullptr; }
+
+  void write(std::string_view bytes);
+  void write(char c) {
+    if (c == '\n' && mode_ == Mode::Text) {
+      put('\r');
+    }
+    put(c);
+  }
+  void flush();  // fatal "Cannot write output file '%s'" on failure
+  void close();  // flush and close; fatal on failure
+
+ private:
+  void put(char c) {
+    if (used_ == sizeof buffer_) flush();
+    buffer_[used_++] = c;
+  }
+
+  std::FILE* file_ = nullptr;
+  Mode mode_ = Mode::Raw;
+  std::string name_;
+  size_t used_ = 0;
+  char buffer_[1 << 16];
+};
+
+}  // namespace zorv

@@ -1,0 +1,73 @@
+#pragma once
+// Shared helpers of the tests: scratch folders, files, in-memory readers and writers.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/OutputFile.hpp"
+
+namespace zorv::test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(std::string_view name) const { return (path_ / std::string(name)).string(); }
+  // Folder text with a trailing separator, as RunContext::inputFolder holds it.
+  std::string folder() const { return path_.string() + "/"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void writeFile(const std::string& path, std::string_view bytes);
+std::string readFile(const std::string& path);
+
+// A parsed document held in a temporary file. The reader's reports go to an error log in
+// memory (see errors()).
+class ParsedJson {
+ public:
+  explicit ParsedJson(std::string_view json);
+  ~ParsedJson();
+  JReader& reader() { return *reader_; }
+  // A cursor on the root object.
+  JReader cursor() {
+    JReader c(*reader_);
+    c.rewind();
+    return c;
+  }
+  std::string errors();  // what was written to "JReaderErrors.txt" so far
+  int status() const { return status_; }
+
+ private:
+  ScratchDir dir_;
+  std::FILE* input_ = nullptr;
+  OutputFile log_;
+  std::unique_ptr<JReader> reader_;
+  int status_ = 0;
+};
+
+// Runs body with a JWriter on a scratch file and returns the bytes written.
+template <typename Body>
+std::string writeJson(Body body) {
+  ScratchDir dir;
+  std::string path = dir.file("out.txt");
+  {
+    OutputFile out;
+    out.open(path, "out.txt", OutputFile::Mode::Raw);
+    JWriter writer(out);
+    body(writer);
+    out.close();
+  }
+  return readFile(path);
+}
+
+}  // namespace zorv::test

@@ -1,0 +1,94 @@
+// Runs the converter on every folder of tests/golden/: <case>/input/ holds design.json and
+// ZORVArtMap.txt (and whatever else the case needs), <case>/expected/ the exact bytes of every
+// output file plus console.txt (standard output), optionally stderr.txt and status (the exit
+// status, 0 when absent). Files that the run creates must all be listed in expected/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.hpp"
+
+namespace zorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> goldenCases() {
+  std::vector<std::string> cases;
+  for (const auto& entry : fs::directory_iterator(ZORV_GOLDEN_DIR)) {
+    if (entry.is_directory() && fs::exists(entry.path() / "input")) {
+      cases.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(cases.begin(), cases.end());
+  return cases;
+}
+
+int runProgram(const std::string& runDir, const std::string& outDir, const std::string& argument) {
+  std::string cmd = "cd '" + runDir + "' && '" ZORV_EXE "' '" + argument + "' </dev/null >'" + outDir +
+                    "/console.txt' 2>'" + outDir + "/stderr.txt'";
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+class Golden : public testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, OutputsMatchByteForByte) {
+  const fs::path caseDir = fs::path(ZORV_GOLDEN_DIR) / GetParam();
+  ScratchDir scratch;
+  const fs::path runDir = scratch.path() / "run";
+  const fs::path outDir = scratch.path() / "out";
+  fs::create_directories(outDir);
+  fs::copy(caseDir / "input", runDir, fs::copy_options::recursive);
+  std::set<std::string> inputs;
+  for (const auto& e : fs::directory_iterator(runDir)) inputs.insert(e.path().filename().string());
+
+  std::string argument = (runDir / "design.json").string();
+  if (fs::exists(caseDir / "argument")) {
+    argument = readFile((caseDir / "argument").string());
+    argument.erase(argument.find_last_not_of("\r\n") + 1);
+  }
+  int status = runProgram(runDir.string(), outDir.string(), argument);
+
+  int expectedStatus = 0;
+  if (fs::exists(caseDir / "expected" / "status")) {
+    expectedStatus = std::atoi(readFile((caseDir / "expected" / "status").string()).c_str());
+  }
+  EXPECT_EQ(status, expectedStatus);
+
+  std::set<std::string> expectedNames;
+  for (const auto& e : fs::directory_iterator(caseDir / "expected")) {
+    const std::string name = e.path().filename().string();
+    if (name == "status") continue;
+    expectedNames.insert(name);
+    const bool captured = name == "console.txt" || name == "stderr.txt";
+    const fs::path actual = (captured ? outDir : runDir) / name;
+    ASSERT_TRUE(fs::exists(actual)) << name << " was not written";
+    EXPECT_EQ(readFile(actual.string()), readFile(e.path().string())) << "in " << name;
+  }
+  for (const auto& e : fs::directory_iterator(runDir)) {
+    const std::string name = e.path().filename().string();
+    if (!inputs.count(name)) {
+      EXPECT_TRUE(expectedNames.count(name)) << "unexpected output " << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(goldenCases()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zorv::test
