@@ -10,6 +10,11 @@ namespace zorv::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The message box and the prompts wait for a line on standard input: tests must never wait.
+[[maybe_unused]] const bool stdinClosed = std::freopen("/dev/null", "r", stdin) != nullptr;
+}  // namespace
+
 ScratchDir::ScratchDir() {
   static std::atomic<unsigned> counter{0};
   std::random_device rd;

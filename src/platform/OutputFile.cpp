@@ -6,8 +6,11 @@
 
 namespace zorv {
 
+// An abandoned file keeps what was written to it, as far as it got.
 OutputFile::~OutputFile() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  if (used_) std::fwrite(buffer_, 1, used_, file_);
+  std::fclose(file_);
 }
 
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {

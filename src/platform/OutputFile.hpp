@@ -15,7 +15,7 @@ class OutputFile {
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();  // closes without reporting; call close() to have errors reported
+  ~OutputFile();  // writes what is buffered and closes, silently; close() reports errors
 
   // Creates or truncates the file. displayName is the name used in messages.
   bool open(const std::string& path, std::string_view displayName, Mode mode);

@@ -2,6 +2,8 @@
 // ZORVArtMap.txt (and whatever else the case needs), <case>/expected/ the exact bytes of every
 // output file plus console.txt (standard output), optionally stderr.txt and status (the exit
 // status, 0 when absent). Files that the run creates must all be listed in expected/.
+// An optional <case>/arguments file replaces the one argument "<run folder>/design.json": each of
+// its lines is one argument, given from inside the run folder (an empty file gives none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +33,10 @@ std::vector<std::string> goldenCases() {
   return cases;
 }
 
-int runProgram(const std::string& runDir, const std::string& outDir, const std::string& argument) {
-  std::string cmd = "cd '" + runDir + "' && '" ZORV_EXE "' '" + argument + "' </dev/null >'" + outDir +
-                    "/console.txt' 2>'" + outDir + "/stderr.txt'";
+int runProgram(const std::string& runDir, const std::string& outDir, const std::vector<std::string>& args) {
+  std::string cmd = "cd '" + runDir + "' && '" ZORV_EXE "'";
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " </dev/null >'" + outDir + "/console.txt' 2>'" + outDir + "/stderr.txt'";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -50,12 +53,18 @@ TEST_P(Golden, OutputsMatchByteForByte) {
   std::set<std::string> inputs;
   for (const auto& e : fs::directory_iterator(runDir)) inputs.insert(e.path().filename().string());
 
-  std::string argument = (runDir / "design.json").string();
-  if (fs::exists(caseDir / "argument")) {
-    argument = readFile((caseDir / "argument").string());
-    argument.erase(argument.find_last_not_of("\r\n") + 1);
+  std::vector<std::string> args{(runDir / "design.json").string()};
+  if (fs::exists(caseDir / "arguments")) {
+    args.clear();
+    std::string lines = readFile((caseDir / "arguments").string());
+    for (size_t start = 0; start < lines.size();) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      args.push_back(lines.substr(start, end - start));
+      start = end + 1;
+    }
   }
-  int status = runProgram(runDir.string(), outDir.string(), argument);
+  int status = runProgram(runDir.string(), outDir.string(), args);
 
   int expectedStatus = 0;
   if (fs::exists(caseDir / "expected" / "status")) {
