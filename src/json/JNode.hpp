@@ -61,6 +61,10 @@ struct JDocument {
   std::deque<std::string> names{std::string()};  // stable: nameIds keys point into it
   std::unordered_map<std::string_view, uint32_t> nameIds;
   NodeId root = 0;
+  // Per name id (0: the start of an object), the name that followed it most recently.
+  std::vector<uint32_t> successors{0};
+  uint32_t successor(uint32_t name) const { return successors[name]; }
+  void setSuccessor(uint32_t name, uint32_t next) { successors[name] = next; }
 
   JDocument();
   void clear();

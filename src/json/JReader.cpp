@@ -17,6 +17,17 @@ constexpr uint32_t kNoName = UINT32_MAX;
 constexpr int kMaxNesting = 1000;
 
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Bytes that end a run of ordinary characters inside a quoted string.
+struct StringStops {
+  bool stop[256] = {};
+  constexpr StringStops() : stop() {
+    stop[static_cast<unsigned char>('"')] = true;
+    stop[static_cast<unsigned char>('\\')] = true;
+    stop[static_cast<unsigned char>('\n')] = true;
+  }
+};
+constexpr StringStops kStringStops;
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
@@ -33,6 +44,7 @@ void JDocument::clear() {
   std::string().swap(text);
   nameIds.clear();
   names.assign(1, std::string());
+  successors.assign(1, 0);
   root = 0;
 }
 
@@ -43,6 +55,7 @@ uint32_t JDocument::internName(std::string_view name) {
   names.emplace_back(name);
   auto id = static_cast<uint32_t>(names.size() - 1);
   nameIds.emplace(names.back(), id);  // deque elements never move
+  successors.push_back(0);
   return id;
 }
 
@@ -136,6 +149,10 @@ int JReader::nextChar() {
 JReader::Token JReader::nextToken() {
   int c;
   do {
+    // Indentation runs are long: skip blanks inside the block without the per-character path.
+    if (!hasPushback_) {
+      while (blockPos_ < blockCount_ && (block_[blockPos_] == ' ' || block_[blockPos_] == '\t')) ++blockPos_;
+    }
     c = nextChar();
     if (status) return TNone;
   } while (isSpace(c));
@@ -150,6 +167,13 @@ JReader::Token JReader::nextToken() {
     case '"':
       token_.clear();
       for (;;) {
+        if (!hasPushback_) {
+          // Ordinary characters are copied a run at a time.
+          size_t run = blockPos_;
+          while (run < blockCount_ && !kStringStops.stop[block_[run]]) ++run;
+          token_.append(reinterpret_cast<const char*>(block_ + blockPos_), run - blockPos_);
+          blockPos_ = run;
+        }
         c = nextChar();
         if (status) return TNone;
         if (c == '\n') {
@@ -244,6 +268,7 @@ void JReader::parseObject(ListId& slot, int depth) {
   JDocument& d = docMut();
   const ListId list = newList(d, line_);
   slot = list;
+  uint32_t previousName = 0;
   Token t = nextToken();
   if (status) return;
   for (;;) {
@@ -253,7 +278,16 @@ void JReader::parseObject(ListId& slot, int depth) {
       return;
     }
     JNode member;
-    member.name = d.internName(token_);
+    // Sibling names repeat in the same order from object to object: try the name that followed
+    // the previous one last time before hashing.
+    uint32_t predicted = d.successor(previousName);
+    if (predicted != 0 && d.names[predicted] == token_) {
+      member.name = predicted;
+    } else {
+      member.name = d.internName(token_);
+      d.setSuccessor(previousName, member.name);
+    }
+    previousName = member.name;
     t = nextToken();
     if (status) return;
     if (t != TColon) {
