@@ -1,12 +1,177 @@
 #include "art/ArtMap.hpp"
 
 #include "driver/RunContext.hpp"
+#include "json/JReader.hpp"
+#include "platform/Console.hpp"
 
 namespace zorv {
 
+namespace {
+
+// A longer line is read as several lines, as a fixed line buffer would.
+constexpr size_t kMaxPiece = 998;
+
+// One piece of a line, its line feed included when it fits. CR LF reads as LF even though the
+// file is opened in binary, so the table is the same whichever system wrote it. NUL is data.
+bool readPiece(std::FILE* file, std::string& piece) {
+  piece.clear();
+  while (piece.size() < kMaxPiece) {
+    int c = std::fgetc(file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      int next = std::fgetc(file);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+    }
+    piece.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !piece.empty();
+}
+
+// The strings of one piece; a problem prints the piece and keeps what was read before it.
+ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line) {
+  ArtMapRow row;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == line.size() || line[i] == '\n') break;
+    if (line[i] != '"') {
+      consolePrint("Error reading string:\n" + line + "\n");
+      break;
+    }
+    size_t close = line.find('"', i + 1);
+    if (close == std::string::npos) {
+      consolePrint("syntax error in string:\n" + line + "\n");
+      if (!ctx.artMapPromptShown) {
+        ctx.artMapPromptShown = true;
+        consolePrint("Press Enter -->");
+        consoleReadLine();
+      }
+      break;
+    }
+    row.push_back(line.substr(i + 1, close - i - 1));
+    i = close + 1;
+  }
+  return row;
+}
+
+const std::string& column(const ArtMapRow& row, size_t index) {
+  static const std::string empty;
+  return index < row.size() ? row[index] : empty;
+}
+
+}  // namespace
+
 void loadArtMap(RunContext& ctx, std::FILE* file) {
-  (void)file;
   ctx.artMap.rows.clear();
+  std::string line;
+  while (readPiece(file, line)) {
+    ArtMapRow row = parseArtMapLine(ctx, line);
+    if (!row.empty()) ctx.artMap.rows.push_back(std::move(row));
+  }
+}
+
+const ArtMapRow* findArtMapRow(const RunContext& ctx, std::string_view key) {
+  for (const ArtMapRow& row : ctx.artMap.rows) {
+    if (row[0] == key) return &row;
+  }
+  return nullptr;
+}
+
+WallSlotTable buildWallSlotTable(JReader& artSlots) {
+  WallSlotTable slots;
+  slots[0] = "none";
+  for (int n = 1; n <= 3; ++n) {
+    artSlots.optional = true;
+    std::string set;
+    if (!artSlots.readString(format("Wall_%d", n), set) || set == "none") continue;
+    for (int j = 1; j <= 5; ++j) {
+      slots[static_cast<size_t>(5 * (n - 1) + j)] = set + format(" - slot %d", j);
+    }
+  }
+  return slots;
+}
+
+BackdropSlotTable buildBackdropSlotTable(JReader& artSlots, int32_t isOverland, int32_t levelId) {
+  BackdropSlotTable slots;
+  slots[0] = "none";
+  for (int n = 1; n <= 4; ++n) {
+    artSlots.optional = true;
+    std::string name;
+    bool present = artSlots.readString(format("backdrop_%d", n), name);
+    slots[static_cast<size_t>(n)] =
+        present && name != "none" ? name : defaultBackdropArtSet(isOverland, levelId);
+  }
+  return slots;
+}
+
+std::string defaultBackdropArtSet(int32_t isOverland, int32_t levelId) {
+  if (isOverland == 0) return std::string();
+  switch (levelId) {
+    case 1:
+      return "Western Cormyr";
+    case 3:
+      return "Web Realm";
+    case 4:
+      return "Southern Ksoh";
+    default:
+      return "Moonsea Realms";
+  }
+}
+
+int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] == name) return static_cast<int32_t>(i) + 1;
+  }
+  consolePrint("Cannot determine wall graphic mapping for " + std::string(name) + "\n");
+  return 1;
+}
+
+int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
+  if (name == "none" || name.empty()) return 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] == name) return static_cast<int32_t>(i);
+  }
+  consolePrint("Cannot map backdrop name '" + std::string(name) + "'\n");
+  return 0;
+}
+
+WallSlotGraphics mapWallSlotGraphics(const RunContext& ctx, std::string_view slotName) {
+  WallSlotGraphics files;
+  if (slotName.empty() || slotName == "none") return files;
+  const ArtMapRow* row = findArtMapRow(ctx, slotName);
+  if (!row) {
+    consolePrint("Cannot determine Art Mapping for " + std::string(slotName) + "\n");
+    return files;
+  }
+  files.wallFile = column(*row, 1);
+  files.doorFile = column(*row, 2);
+  files.overlayFile = column(*row, 3);
+  return files;
+}
+
+std::string mapBackdropGraphic(const RunContext& ctx, std::string_view name) {
+  if (name.empty() || name == "none") return std::string();
+  if (const ArtMapRow* row = findArtMapRow(ctx, name)) return column(*row, 1);
+  constexpr std::string_view png = ".png";
+  bool isPng = name.size() >= png.size() && name.substr(name.size() - png.size()) == png;
+  if (!isPng) consolePrint("Cannot map background named '" + std::string(name) + "' to a graphic file\n");
+  return std::string(name);
+}
+
+void mapPictureFile(const RunContext& ctx, std::string_view pictureName, std::string& file) {
+  const ArtMapRow* row = findArtMapRow(ctx, pictureName);
+  if (!row) {
+    consolePrint("Unable to map graphic for picture '" + std::string(pictureName) + "'\n");
+  } else if (row->size() < 2) {
+    consolePrint("Cannot map picture for '" + std::string(pictureName) + "'\n");
+  } else {
+    file = (*row)[1];
+  }
 }
 
 }  // namespace zorv

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "driver/RunContext.hpp"
-#include "json/JReader.hpp"
 
 namespace zorv {
 
@@ -17,11 +16,6 @@ void writeField(RunContext& ctx, std::string_view key, std::string_view value) {
 
 void writeIntField(RunContext& ctx, std::string_view key, int32_t value) {
   writeField(ctx, key, std::to_string(value));
-}
-
-void convertClasses(RunContext& ctx, JReader& global) {
-  (void)ctx;
-  (void)global;
 }
 
 }  // namespace zorv
