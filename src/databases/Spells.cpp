@@ -1,13 +1,212 @@
 #include "databases/Spells.hpp"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "databases/RecordDatabase.hpp"
+#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "platform/Console.hpp"
+#include "platform/OutputFile.hpp"
 
 namespace zorv {
 
+namespace {
+
+struct Translation {
+  std::string_view design;
+  std::string_view written;
+};
+
+template <size_t N>
+std::string_view translate(const std::array<Translation, N>& table, std::string_view design,
+                           std::string_view otherwise) {
+  for (const Translation& t : table) {
+    if (t.design == design) return t.written;
+  }
+  return otherwise;
+}
+
+constexpr std::array<Translation, 4> kSaveResults = {{
+    {"no_save_possible", "none"},
+    {"save_negates", "negates"},
+    {"save_for_half_dmg", "half damage"},
+    {"special_save", "use THAC0"},
+}};
+
+constexpr std::array<Translation, 4> kCasterClasses = {{
+    {"cleric", "cleric"},
+    {"magic-user", "magicUser"},
+    {"druid", "cleric"},
+    {"device", "magicUser"},
+}};
+
+// A kind outside this table leaves the "save versus" line out.
+constexpr std::array<Translation, 2> kSaveKinds = {{
+    {"save_vs_poison", "Par/Pois/DM"},
+    {"save_vs_spell", "spell"},
+}};
+
+constexpr std::array<Translation, 6> kTargetings = {{
+    {"self", "self"},
+    {"select_by_target_count", "selectByCount"},
+    {"select_area_line_end", "arealinepickend"},
+    {"select_area_cone", "areacone"},
+    {"select_area_square", "areasquare"},
+    {"select_area_circle", "areacircle"},
+}};
+
+// Each line looks its keys up afresh, so a key used by several lines is reported for each.
+struct SpellRecord {
+  int32_t key = 0;
+  std::string name;
+  std::string saveResult;
+  int32_t level = 0;
+  int32_t targetWidth = 0;
+  int32_t targetHeight = 0;
+  int32_t targetNumber = 0;
+  int32_t targetQuantity = 0;
+  std::string school;
+  std::string castBy;
+  std::string canTargetFriend;
+  std::string saveVersus;  // empty: no line
+  std::string specialAbility;
+  std::string targetingType;
+  int32_t castingTime = 0;
+  std::string targetDuration;
+  int32_t priority = 0;
+  std::string inCamp;
+  std::string targetRange;
+
+  void read(JReader& spell);
+  void write(RunContext& ctx) const;
+};
+
+std::string perLevel(JReader& spell, std::string_view baseKey, std::string_view perLevelKey) {
+  const int32_t base = spell.getInt(baseKey);
+  return format("%d+%d*level", base, spell.getInt(perLevelKey));
+}
+
+void SpellRecord::read(JReader& spell) {
+  key = spell.getInt("id");
+  name = spell.getString("name");
+  if (name.empty()) name = "ID";
+  name += "|" + spell.getString("spell_book");
+  name += "|" + spell.getString("spell_level");
+  name += "|" + spell.getString("id");
+  saveResult = std::string(translate(kSaveResults, spell.getString("save_result"), "none"));
+  level = spell.getInt("spell_level");
+  targetWidth = spell.getInt("target_area_square_size");
+  targetHeight = spell.getInt("target_area_square_size");
+  targetNumber = spell.getInt("target_min_count");
+  targetQuantity = spell.getInt("target_min_count");
+  school = spell.getString("spell_book");
+  castBy = std::string(translate(kCasterClasses, spell.getString("spell_book"), ""));
+  canTargetFriend = spell.getYesNo("target_friendly");
+  saveVersus = std::string(translate(kSaveKinds, spell.getString("save_vs"), ""));
+  specialAbility = spell.getString("special_ability");
+  targetingType = std::string(translate(kTargetings, spell.getString("target_type"), ""));
+  castingTime = spell.getInt("cast_time_in_segments");
+  targetDuration = perLevel(spell, "duration_base_rounds", "duration_rounds_added_per_level");
+  priority = spell.getInt("cast_priority");
+  inCamp = spell.getString("non_combat_targeting") == "none" ? "no" : "yes";
+  targetRange = perLevel(spell, "range_base_squares", "range_squares_added_per_level");
+}
+
+void SpellRecord::write(RunContext& ctx) const {
+  OutputFile& f = *ctx.databaseStream;
+  f.write("\n\\(BEGIN)\n");
+  writeIntField(ctx, "Key", key);
+  writeField(ctx, "name", name);
+  writeField(ctx, "save result", saveResult);
+  writeIntField(ctx, "level", level);
+  writeIntField(ctx, "target width", targetWidth);
+  writeIntField(ctx, "target height", targetHeight);
+  writeIntField(ctx, "target number", targetNumber);
+  writeIntField(ctx, "target quantity", targetQuantity);
+  writeField(ctx, "casting sound", "");
+  writeField(ctx, "Key", "0");
+  writeField(ctx, "cast msg", "");
+  writeField(ctx, "missile sound", "");
+  writeField(ctx, "coverage sound", "");
+  writeField(ctx, "hit sound", "");
+  writeField(ctx, "linger sound", "");
+  writeField(ctx, "cast art", "");
+  writeField(ctx, "missile art", "");
+  writeField(ctx, "target cover art", "");
+  writeField(ctx, "target hit art", "");
+  writeField(ctx, "target linger art", "");
+  writeField(ctx, "school", school);
+  writeField(ctx, "cast by", castBy);
+  writeField(ctx, "can target friend", canTargetFriend);
+  writeField(ctx, "cumulative", "");
+  writeField(ctx, "can memorize", "");
+  writeField(ctx, "allow scribe", "");
+  writeField(ctx, "auto scribe", "");
+  writeField(ctx, "can be dispelled", "");
+  writeField(ctx, "lingers", "");
+  writeField(ctx, "linger affects once", "");
+  if (!saveVersus.empty()) writeField(ctx, "save versus", saveVersus);
+  writeField(ctx, "Special Ability", specialAbility);
+  writeField(ctx, "targeting type", targetingType);
+  writeIntField(ctx, "casting time", castingTime);
+  writeField(ctx, "casting time units", "");
+  writeField(ctx, "target duration", targetDuration);
+  writeField(ctx, "duration units", "");
+  writeIntField(ctx, "priority", priority);
+  writeField(ctx, "in camp", inCamp);
+  writeField(ctx, "in combat", "yes");
+  writeField(ctx, "target range", targetRange);
+  writeField(ctx, "attack bonus", "0");
+  writeField(ctx, "damage", "0");
+  writeField(ctx, "protection bonus", "0");
+  writeField(ctx, "healing", "0");
+  writeField(ctx, "price", "0");
+  writeField(ctx, "spell effect", "");
+  writeField(ctx, "activate script", "");
+  writeField(ctx, "modify script", "");
+  writeField(ctx, "saving throw script", "");
+  writeField(ctx, "saving throw failed script", "");
+  writeField(ctx, "saving throw succeeded script", "");
+  writeField(ctx, "begin script", "");
+  writeField(ctx, "end script", "");
+  f.write("\\(END)\n");
+}
+
+// The shared stream must never point at a file that is gone, even when the run aborts.
+struct SharedStreamUse {
+  RunContext& ctx;
+  ~SharedStreamUse() { ctx.databaseStream = nullptr; }
+};
+
+}  // namespace
+
 void convertSpells(RunContext& ctx, JReader& spells) {
-  (void)ctx;
-  (void)spells;
+  if (ctx.databaseStream) fatalError("Internal error in Spells.  f not null");
+  OutputFile file;
+  if (!file.open(ctx.outputPath("spells.txt"), "spells.txt", OutputFile::Mode::Text)) {
+    fatalError(format("Cannot open output file '%s'", "spells.txt"));
+  }
+  ctx.databaseStream = &file;
+  SharedStreamUse use{ctx};
+  file.write("// Spell database file\n");
+  file.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
+  file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
+
+  for (;;) {
+    spells.optional = true;
+    if (!spells.nextElement()) break;
+    JReader spell(spells);
+    spell.enterElement();
+    SpellRecord record;
+    record.read(spell);
+    record.write(ctx);
+    spell.leave();
+  }
+  file.close();
 }
 
 }  // namespace zorv
