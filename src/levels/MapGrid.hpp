@@ -2,7 +2,10 @@
 // The run-wide cell grid: 100 x 100 cells, made once, never cleared between levels.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "art/ArtMap.hpp"
 
 namespace zorv {
 
@@ -33,5 +36,14 @@ struct LevelCellGrid {
   MapCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>(x * kSize + y)]; }
   const MapCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x * kSize + y)]; }
 };
+
+// The target's text for a design blockage name; "????" for a name outside the table.
+std::string blockageText(std::string_view name);
+// One element of "map_grid"; the cursor has entered the element with optional set.
+void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops);
+// Wilderness cells that border a blocked side take backdrop "1".
+void applyOverlandBackdrops(RunContext& ctx);
+// The member "map_grid": the current map, row by row, west to east.
+void writeMapGrid(const RunContext& ctx, JWriter& writer);
 
 }  // namespace zorv

@@ -1,0 +1,134 @@
+#include "levels/MapGrid.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "driver/Fatal.hpp"
+#include "driver/RunContext.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+
+namespace zorv {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> BlockageTexts = {{
+    {"Open", "Open"},
+    {"Blocked", "Blocked"},
+    {"Secret", "Open, Secret"},
+    {"Locked", "Locked"},
+    {"Locked Secret", "Locked, Secret"},
+    {"Wizard Locked", "Locked, Wizard"},
+    {"Wizard Locked Secret", "Locked, Wizard, Secret"},
+    {"Locked Key 1", "Locked, Key 1"},
+    {"Locked Key 2", "Locked, Key 2"},
+    {"Locked Key 3", "Locked, Key 3"},
+    {"Locked Key 4", "Locked, Key 4"},
+    {"Locked Key 5", "Locked, Key 5"},
+    {"Locked Key 6", "Locked, Key 6"},
+    {"Locked Key 7", "Locked, Key 7"},
+    {"Locked Key 8", "Locked, Key 8"},
+    {"Blocked Secret", "False Door"},
+}};
+
+// Passes over the grid never leave it, whatever map size they are given.
+int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize); }
+
+void writeSide(JWriter& writer, std::string_view name, int32_t wall, const std::string& block,
+               const std::string& backdrop) {
+  writer.pretty = true;
+  writer.beginObject(name);
+  writer.pretty = false;
+  writer.writeInt("wall", wall);
+  writer.writeString("block", block);
+  writer.writeString("background", backdrop);
+  writer.endObject();
+}
+
+}  // namespace
+
+std::string blockageText(std::string_view name) {
+  for (const auto& [design, target] : BlockageTexts) {
+    if (design == name) return std::string(target);
+  }
+  return "????";
+}
+
+void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops) {
+  std::string backdropName;
+  cell.readString("backdrop", backdropName);
+  const int32_t backdropIndex = backdropIndexOf(backdropName, backdrops);
+
+  const int32_t x = cell.getInt("x");
+  const int32_t y = cell.getInt("y");
+  if (x < 0 || x >= LevelCellGrid::kSize || y < 0 || y >= LevelCellGrid::kSize) {
+    fatalError("Cell outside map boundaries");
+  }
+  MapCell& c = ctx.cellGrid->at(x, y);
+  c.x = x;
+  c.y = y;
+  cell.readInt("event_id", c.eventId);
+  c.backdrop = std::to_string(backdropIndex);
+  c.zone = cell.getInt("zone");
+  c.jsonLine = cell.elementLine();
+  c.wallNorth = wallNumberOf(cell.getString("wall_north"), walls);
+  c.blockNorth = blockageText(cell.getString("wall_north_blockage"));
+  c.wallEast = wallNumberOf(cell.getString("wall_east"), walls);
+  c.blockEast = blockageText(cell.getString("wall_east_blockage"));
+  c.wallSouth = wallNumberOf(cell.getString("wall_south"), walls);
+  c.blockSouth = blockageText(cell.getString("wall_south_blockage"));
+  c.wallWest = wallNumberOf(cell.getString("wall_west"), walls);
+  c.blockWest = blockageText(cell.getString("wall_west_blockage"));
+}
+
+void applyOverlandBackdrops(RunContext& ctx) {
+  LevelCellGrid& grid = *ctx.cellGrid;
+  const int32_t width = clampToGrid(ctx.mapWidth);
+  const int32_t height = clampToGrid(ctx.mapHeight);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      // A neighbour's side that faces this cell decides; the cell's own sides do not.
+      const bool bordersBlock = (y > 0 && grid.at(x, y - 1).blockSouth != "Open") ||
+                                (x > 0 && grid.at(x - 1, y).blockEast != "Open") ||
+                                (y < height - 1 && grid.at(x, y + 1).blockNorth != "Open") ||
+                                (x < width - 1 && grid.at(x + 1, y).blockWest != "Open");
+      if (bordersBlock) grid.at(x, y).backdrop = "1";
+    }
+  }
+}
+
+void writeMapGrid(const RunContext& ctx, JWriter& writer) {
+  const LevelCellGrid& grid = *ctx.cellGrid;
+  const int32_t width = clampToGrid(ctx.mapWidth);
+  const int32_t height = clampToGrid(ctx.mapHeight);
+  writer.beginArray("map_grid");
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const MapCell& c = grid.at(x, y);
+      writer.pretty = true;
+      writer.beginElement();
+      writer.openObject();
+      writer.pretty = false;
+      writer.writeInt("comment ZORV json line number = ", c.jsonLine);
+      const int32_t xy[2] = {c.x, c.y};
+      writer.writeIntArray("xy", xy, 2);
+      writer.writeStringIfSet("backdrop", c.backdrop);
+      writer.pretty = true;
+      writer.writeInt("zone", c.zone);
+      writer.pretty = false;
+      writer.writeBool("eventExists", c.eventId != 0);
+      if (c.eventId != 0) writer.writeInt("comment EventID = ", c.eventId);
+      writeSide(writer, "N", c.wallNorth, c.blockNorth, c.backdrop);
+      writeSide(writer, "E", c.wallEast, c.blockEast, c.backdrop);
+      writeSide(writer, "S", c.wallSouth, c.blockSouth, c.backdrop);
+      writeSide(writer, "W", c.wallWest, c.blockWest, c.backdrop);
+      writer.pretty = true;
+      writer.endObject();
+    }
+  }
+  writer.pretty = true;
+  writer.endArray();
+}
+
+}  // namespace zorv
