@@ -1,9 +1,11 @@
 #include <array>
+#include <climits>
 
 #include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
+#include "json/JNode.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
@@ -93,7 +95,8 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
         if (!ids.nextElement()) break;
         ids.enterElement();
         int32_t id = 0;
-        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = id + 1;
+        // The largest id leaves no free id above it; the counter stays there instead of wrapping.
+        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = id == INT32_MAX ? id : id + 1;
         ids.leave();
       }
     }
@@ -106,12 +109,19 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
     events.optional = true;
     if (!events.nextElement()) break;
     events.enterElement();
-    JReader details(events);
-    details.enterObject("details");
-    writer.beginElement();
-    writer.openObject();
     std::string type;
     events.readString("type", type);
+    JReader details(events);
+    // A monster's "details" is an array holding its entry; entering it as an object would end
+    // the run.
+    const JNode* detailsNode = events.findNth("details", 0);
+    if (type == "Monster" && detailsNode && detailsNode->elements) {
+      details.enterList("details");
+    } else {
+      details.enterObject("details");
+    }
+    writer.beginElement();
+    writer.openObject();
     const EventDispatchRow* row = nullptr;
     for (const EventDispatchRow& r : EventDispatchTable) {
       if (r.sourceType == type) {

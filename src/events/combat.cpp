@@ -1,26 +1,241 @@
+#include "events/combat.hpp"
+
+#include "databases/Monsters.hpp"
+#include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JNode.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
 
 namespace zorv {
 
-ZORV_EVENT_CONVERTER(convertCombat) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+namespace {
+
+struct CharacterTypeRow {
+  int32_t code;
+  std::string_view name;
+};
+
+constexpr std::array<CharacterTypeRow, 5> CharacterTypeNames = {{
+    {CharacterTypeCharacter, "CHARACTER"},
+    {CharacterTypeNpc, "NPC"},
+    {CharacterTypeMonster, "MONSTER"},
+    {CharacterTypeFake, "FAKE CHARACTER_TYPE"},
+    {CharacterTypeInParty, "IN_PARTY"},
+}};
+
+std::string upperCaseAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
+
+}  // namespace
+
+std::string_view characterTypeName(int32_t code) {
+  for (const CharacterTypeRow& row : CharacterTypeNames) {
+    if (row.code == code) return row.name;
+  }
+  return "UNKNOWN";
+}
+
+int32_t characterTypeCode(std::string_view name) {
+  for (const CharacterTypeRow& row : CharacterTypeNames) {
+    if (row.name == name) return row.code;
+  }
+  return 0;
+}
+
+bool MonsterEntry::read(const RunContext& ctx, JReader& cursor) {
+  cursor.optional = true;
+  if (!cursor.nextElement()) return false;
+  cursor.enterElement();
+  cursor.optional = true;
+  cursor.readInt("number", number);
+  std::string type;
+  cursor.readString("type", type);
+  characterType = characterTypeCode(type);
+  cursor.readString("name", name);
+  cursor.loadBoolInt("friendly", friendly);
+  cursor.readInt("moraleAdjustment", moraleAdjustment);
+  cursor.readInt("diceSides", diceSides);
+  cursor.readInt("diceNumber", diceNumber);
+  cursor.readInt("diceBonus", diceBonus);
+  cursor.loadBoolInt("fixedNumberOfMonsters", fixedNumber);
+  money.read(cursor);
+  possessions.read(ctx, cursor, "possessions");
+  cursor.leave();
+  return true;
+}
+
+void MonsterEntry::write(const RunContext& ctx, JWriter& writer) const {
+  writer.openObject();
+  if (number != 0) writer.writeInt("number", number);
+  writer.writeString("type", characterTypeName(characterType));
+  std::string designName = name;
+  substituteBuiltInMonsterName(ctx, designName);
+  writer.writeString("name", designName);
+  writer.writeBool("friendly", friendly != 0);
+  writer.writeInt("moraleAdjustment", moraleAdjustment);
+  if (diceSides != 0) writer.writeInt("diceSides", diceSides);
+  if (diceNumber != 0) writer.writeInt("diceNumber", diceNumber);
+  if (diceBonus != 0) writer.writeInt("diceBonus", diceBonus);
+  writer.writeBool("fixedNumberOfMonsters", fixedNumber != 0);
+  money.write(writer);
+  possessions.write(writer, "possessions");
+  writer.endObject();
+}
+
+void CombatSounds::write(JWriter& writer) const {
+  writer.beginObject("sounds");
+  writer.beginObject("backgroundSounds");
+  for (const std::string& sound : backgroundSounds) writer.writeString("sound", sound);
+  writer.endObject();
+  writer.beginObject("nightSounds");
+  for (const std::string& sound : nightSounds) writer.writeString("sound", sound);
+  writer.endObject();
+  writer.writeBool("useNightMusic", useNightMusic != 0);
+  writer.writeInt("startTime", startTime);
+  writer.writeInt("endTime", endTime);
+  writer.endObject();
+}
+
+namespace {
+
+struct CombatRecord : EventRecord {
+  int32_t distance = 0;
+  int32_t direction = 15;  // "In Front Of"
+  int32_t surprise = 0;
+  int32_t autoApproach = 0;
+  int32_t outdoors = 0;
+  int32_t monsterTreasure = 1;
+  int32_t partyNeverDies = 0;
+  int32_t noExperience = 0;
+  int32_t noMagic = 1;
+  int32_t randomMonster = 0;
+  std::string deathSound;
+  std::string moveSound;
+  std::string turnUdeadSound;
+  int32_t monsterMorale = 0;
+  int32_t turnModifier = 0;
+  std::vector<MonsterEntry> monsters;
+  CombatSounds sounds;
+
+  void read(RunContext& ctx, JReader& eventCursor, JReader& details, bool pickOne);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details, bool pickOne) {
+  readHeader(ctx, eventCursor, CombatEvent);
+  details.optional = true;
+  details.readString("deathSound", deathSound);
+  details.readString("moveSound", moveSound);
+  details.readString("turnUdeadSound", turnUdeadSound);
+  details.loadString("text", text);
+
+  std::string phrase;
+  details.readString("start_distance", phrase);
+  distance = phrase == "nearby" ? 1 : phrase == "far away" ? 2 : 0;
+  direction = 15;
+  phrase.clear();
+  details.readString("surprise", phrase);
+  surprise = phrase == "party" ? 1 : phrase == "monster" ? 2 : 0;
+  details.loadBoolInt("auto_approach", autoApproach);
+  phrase.clear();
+  details.readString("location", phrase);
+  outdoors = phrase == "outdoors" ? 1 : 0;
+  int32_t flag = 0;
+  details.loadBoolInt("no_treasure_from_monsters", flag);
+  monsterTreasure = flag == 0 ? 1 : 0;
+  details.loadBoolInt("party_never_dies", partyNeverDies);
+  if (details.loadBoolInt("magic_allowed", flag)) {
+    noMagic = flag == 0 ? 1 : 0;
+  } else if (!details.loadBoolInt("magic_disabled", noMagic)) {
+    noMagic = 1;
+  }
+  monsterMorale = 0;
+  if (!details.readInt("monster_morale_modifier", monsterMorale)) {
+    details.readInt("monster_morale_modifier_pcnt", monsterMorale);
+  }
+  phrase.clear();
+  details.readString("turn_modifier", phrase);
+  turnModifier = phrase == "hard" ? 1 : phrase == "difficult" ? 2 : phrase == "impossible" ? 3 : 0;
+  randomMonster = pickOne ? 1 : 0;
+
+  for (int32_t i = 1; i <= 6; ++i) {
+    MonsterEntry entry;
+    details.readString(format("monster_%d_type", i), entry.name);
+    entry.name = upperCaseAscii(std::move(entry.name));
+    details.readInt(format("monster_%d_friendly", i), entry.friendly);
+    details.readInt(format(pickOne ? "monster_%d_quantity" : "monster_%d_count", i), entry.number);
+    entry.characterType = CharacterTypeMonster;
+    entry.fixedNumber = 1;
+    monsters.push_back(std::move(entry));
+  }
+
+  readPictureName(details, "picture", picture1);
+}
+
+void CombatRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeStringIfSet("deathSound", deathSound);
+  writer.writeStringIfSet("moveSound", moveSound);
+  writer.writeStringIfSet("turnUdeadSound", turnUdeadSound);
+  writer.writeEnum("distance", static_cast<uint32_t>(distance), DistanceNames);
+  writer.writeEnum("direction", static_cast<uint32_t>(direction), DirectionSetNames);
+  writer.writeEnum("surprise", static_cast<uint32_t>(surprise), SurpriseNames);
+  writer.writeBool("autoApproach", autoApproach != 0);
+  writer.writeBool("outdoors", outdoors != 0);
+  writer.writeBool("monsterTreasure", monsterTreasure != 0);
+  writer.writeBool("partyNeverDies", partyNeverDies != 0);
+  writer.writeBool("noMagic", noMagic != 0);
+  writer.writeInt("monsterMorale", monsterMorale);
+  writer.writeEnum("turnModifier", static_cast<uint32_t>(turnModifier), TurnModifierNames);
+  writer.writeBool("randomMonster", randomMonster != 0);
+  writer.writeBool("partyGainsExp", noExperience == 0);
+  sounds.write(writer);
+  if (!monsters.empty()) {
+    writer.beginArray("monsters");
+    for (const MonsterEntry& monster : monsters) {
+      if (monster.name == "NONE") continue;
+      writer.beginElement();
+      monster.write(ctx, writer);
+    }
+    writer.endArray();
+  }
+  writer.endObject();
+}
+
+void convertCombatEvent(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer,
+                        bool pickOne) {
+  CombatRecord record;
+  record.read(ctx, eventCursor, detailsCursor, pickOne);
+  record.write(ctx, writer);
+}
+
+}  // namespace
+
+ZORV_EVENT_CONVERTER(convertCombat) { convertCombatEvent(ctx, eventCursor, detailsCursor, writer, false); }
 
 ZORV_EVENT_CONVERTER(convertPickOneCombat) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  convertCombatEvent(ctx, eventCursor, detailsCursor, writer, true);
 }
 
+// The entry becomes the member "monster": a bare object inside the element object would not be
+// JSON. Only an array "details" holds an entry; from anything else the cursor would step into
+// the level's next event.
 ZORV_EVENT_CONVERTER(convertMonster) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  const JNode* details = eventCursor.findNth("details", 0);
+  if (!details || details->elements == 0) return;
+  MonsterEntry entry;
+  if (!entry.read(ctx, detailsCursor)) return;
+  writer.writeName("monster");
+  entry.write(ctx, writer);
 }
 
 }  // namespace zorv

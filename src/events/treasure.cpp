@@ -1,19 +1,218 @@
+#include "events/treasure.hpp"
+
+#include "databases/items.hpp"
+#include "driver/Fatal.hpp"
+#include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
 
 namespace zorv {
 
+namespace {
+
+// One line is written per gem or jewel: a slip such as 2147483647 in the design would otherwise
+// write until the disk is full.
+constexpr int64_t kMaxGemsOrJewels = 100000;
+
+int64_t countOf(const std::vector<MoneyLot>& lots) {
+  int64_t total = 0;
+  for (const MoneyLot& lot : lots) {
+    if (lot.value > 0) total += lot.value;
+  }
+  return total;
+}
+
+void writeLots(JWriter& writer, std::string_view name, const std::vector<MoneyLot>& lots) {
+  writer.beginArray(name);
+  int32_t running = 0;
+  for (const MoneyLot& lot : lots) {
+    for (int32_t i = 0; i < lot.value; ++i) {
+      writer.beginElement();
+      writer.pretty = false;
+      writer.openObject();
+      writer.writeInt("id", running++);
+      writer.writeInt("value", 1);
+      writer.endObject();
+      writer.pretty = true;
+    }
+  }
+  writer.endArray();
+}
+
+void readLots(JReader& cursor, std::string_view name, std::vector<MoneyLot>& lots) {
+  if (!cursor.enterList(name)) return;
+  for (;;) {
+    cursor.optional = true;
+    if (!cursor.nextElement()) break;
+    cursor.enterElement();
+    MoneyLot lot;
+    cursor.readInt("id", lot.id);
+    cursor.readInt("value", lot.value);
+    lots.push_back(lot);
+    cursor.leave();
+  }
+  cursor.leave();
+}
+
+}  // namespace
+
+void MoneyRecord::read(JReader& cursor) {
+  // Without "money" the record stays empty and the cursor stays on the entry.
+  if (!cursor.enterObject("money")) return;
+  coins.fill(0);
+  cursor.readIntArray("coins", coins.data(), static_cast<int>(coins.size()));
+  readLots(cursor, "gems", gems);
+  readLots(cursor, "jewels", jewels);
+  cursor.leave();
+}
+
+void MoneyRecord::write(JWriter& writer) const {
+  if (countOf(gems) > kMaxGemsOrJewels) fatalError("Too many gems");
+  if (countOf(jewels) > kMaxGemsOrJewels) fatalError("Too many jewels");
+  writer.beginObject("money");
+  bool anyCoins = false;
+  for (int32_t c : coins) anyCoins = anyCoins || c != 0;
+  if (anyCoins) writer.writeIntArray("coins", coins.data(), static_cast<int>(coins.size()));
+  writeLots(writer, "gems", gems);
+  writeLots(writer, "jewels", jewels);
+  writer.endObject();
+}
+
+void ItemList::read(const RunContext& ctx, JReader& cursor, std::string_view name) {
+  cursor.optional = true;
+  if (!cursor.enterList(name)) return;
+  for (int32_t position = 1;; ++position) {
+    cursor.optional = true;
+    if (!cursor.nextElement()) break;
+    cursor.enterElement();
+    std::string itemName;
+    std::string id;
+    cursor.readString("name", itemName);
+    cursor.readString("id", id);
+    ItemEntry entry;
+    entry.key = position;
+    // A name the items database does not know keeps its source id, so it stays unique.
+    entry.itemID = itemNameExists(ctx, itemName) ? itemName : itemName + "|" + id;
+    entry.ready = 0;
+    entry.quantity = 1;
+    entry.identified = 0;
+    entry.charges = 1;
+    entry.cursed = 0;
+    entry.paid = 0;
+    cursor.leave();
+    entries.push_back(std::move(entry));
+  }
+  cursor.leave();
+}
+
+void ItemList::write(JWriter& writer, std::string_view name) const {
+  writer.beginArray(name);
+  for (const ItemEntry& entry : entries) {
+    writer.beginElement();
+    writer.openObject();
+    writer.writeInt("key", entry.key);
+    writer.writeString("itemID", entry.itemID);
+    writer.writeInt("ready", entry.ready);
+    writer.writeInt("quantity", entry.quantity);
+    writer.writeInt("identified", entry.identified);
+    writer.writeInt("charges", entry.charges);
+    writer.writeByte("cursed", entry.cursed);
+    writer.writeInt("paid", entry.paid);
+    writer.endObject();
+  }
+  writer.endArray();
+}
+
+namespace {
+
+// "gems", "platinum" and "jewelry" of both treasure events.
+void readTreasureMoney(JReader& details, MoneyRecord& money) {
+  int32_t value = 0;
+  if (details.readInt("gems", value)) money.gems.push_back(MoneyLot{value, 0});
+  if (details.readInt("platinum", value)) money.coins[0] = value;
+  if (details.readInt("jewelry", value)) money.jewels.push_back(MoneyLot{value, 0});
+}
+
+struct CombatTreasureRecord : EventRecord {
+  ItemList items;
+  MoneyRecord money;
+
+  void read(RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+// Not optional: every missing key is reported.
+void CombatTreasureRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, CombatTreasureEvent);
+  readTreasureMoney(details, money);
+  for (int32_t slot = 1; slot <= 8; ++slot) {
+    ItemEntry entry;
+    if (!details.readString(format("item_%d", slot), entry.itemID)) continue;
+    entry.key = slot;
+    details.readInt(format("item_%d_quantity", slot), entry.quantity);
+    items.entries.push_back(std::move(entry));
+  }
+}
+
+void CombatTreasureRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  money.write(writer);
+  items.write(writer, "items");
+  writer.endObject();
+}
+
+struct GiveTreasureRecord : EventRecord {
+  int32_t silentGiveToActiveChar = 0;
+  ItemList items;
+  MoneyRecord money;
+
+  void read(RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+void GiveTreasureRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, GiveTreasureEvent);
+  readPictureName(details, "picture", picture1);  // also makes the reads below quiet
+  silentGiveToActiveChar = 0;
+  readTreasureMoney(details, money);
+  int32_t identified = 0;
+  details.readInt("items_are_identified", identified);
+  for (int32_t slot = 1; slot <= 8; ++slot) {
+    ItemEntry entry;
+    if (!details.readString(format("item_%d", slot), entry.itemID)) continue;
+    if (entry.itemID.empty() || entry.itemID == "none") continue;
+    entry.key = slot;
+    details.readInt(format("item_%d_quantity", slot), entry.quantity);
+    entry.identified = identified;
+    items.entries.push_back(std::move(entry));
+  }
+}
+
+void GiveTreasureRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  money.write(writer);
+  writer.writeBool("silentGiveToActiveChar", silentGiveToActiveChar != 0);
+  items.write(writer, "items");
+  writer.endObject();
+}
+
+}  // namespace
+
 ZORV_EVENT_CONVERTER(convertGiveTreasure) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  GiveTreasureRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertCombatTreasure) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  CombatTreasureRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 }  // namespace zorv

@@ -1,0 +1,79 @@
+#include "events/EventRecord.hpp"
+
+#include <algorithm>
+
+#include "driver/RunContext.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "levels/MapGrid.hpp"
+
+namespace zorv {
+
+void EventRecord::readHeader(const RunContext& ctx, JReader& eventCursor, int32_t type) {
+  lineNumber = eventCursor.elementLine();
+  eventType = type;
+  eventCursor.readInt("id", eventId);
+  EventPosition at = findEventPosition(ctx, eventId);
+  x = at.x;
+  y = at.y;
+  trigger.read(eventCursor);
+  readPictureName(eventCursor, "picture", picture1);
+  readPictureRef(eventCursor, "picture2", picture2);
+  eventCursor.readString("text", text);
+  eventCursor.readString("text2", text2);
+  eventCursor.readString("text3", text3);
+
+  int32_t chained = 0;
+  eventCursor.readInt("chained_event_id", chained);
+  chainEventHappen = chained;
+  chainEventNotHappen = chained;
+  if (trigger.chainCondition == 2) {
+    chainEventHappen = 0;
+  } else {
+    chainEventNotHappen = 0;
+  }
+
+  eventCursor.readInt64("timer", timer);
+}
+
+void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
+  writer.beginObject("general");
+  // The line number shares the line of the opening brace.
+  writer.pretty = false;
+  writer.writeInt("json Line Number", lineNumber);
+  writer.pretty = true;
+  writer.writeEnum("eventType", static_cast<uint32_t>(eventType), EventTypeNames);
+  writer.writeUnsigned("eventID", static_cast<uint32_t>(eventId));
+  const int32_t xy[2] = {x, y};
+  writer.writeIntArray("xy", xy, 2);
+  trigger.write(writer);
+  writePictureRef(ctx, writer, "picture1", picture1);
+  writePictureRef(ctx, writer, "picture2", picture2);
+  writer.writeStringIfSet("text", text);
+  writer.writeStringIfSet("text2", text2);
+  writer.writeStringIfSet("text3", text3);
+  if (chainEventHappen != 0) writer.writeUnsigned("chainEventHappen", static_cast<uint32_t>(chainEventHappen));
+  if (chainEventNotHappen != 0) {
+    writer.writeUnsigned("chainEventNotHappen", static_cast<uint32_t>(chainEventNotHappen));
+  }
+  if (timer != 0) writer.writeInt64("timer", timer);
+  writer.endObject();
+}
+
+// Column-major search; the last column holding the id wins, and within it the first row.
+EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
+  EventPosition found;
+  const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      if (ctx.cellGrid->at(x, y).eventId == eventId) {
+        found = EventPosition{x, y};
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace zorv

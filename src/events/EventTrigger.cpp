@@ -1,0 +1,233 @@
+#include "events/EventTrigger.hpp"
+
+#include <array>
+#include <climits>
+
+#include "driver/RunContext.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+
+namespace zorv {
+
+namespace {
+
+struct PhraseRow {
+  std::string_view phrase;
+  int32_t value;
+};
+
+// Source "trigger" phrases and the row of EventTriggerNames each gives.
+constexpr std::array<PhraseRow, 18> TriggerPhrases = {{
+    {"always", 0},
+    {"day time", 3},
+    {"night time", 4},
+    {"random percentage", 5},
+    {"party is searching", 6},
+    {"party is not searching", 7},
+    {"facing direction", 8},
+    {"special quest complete", 9},
+    {"special quest failed", 10},
+    {"special quest in progress", 11},
+    {"party is detecting traps", 12},
+    {"party is not detecting traps", 13},
+    {"party can see invisible", 14},
+    {"party cannot see invisible", 15},
+    {"party has class", 16},
+    {"party has race", 18},
+    {"party has special item", 32},
+    {"party does not have special item", 33},
+}};
+
+// Source "trigger_data" phrases of a facing trigger and the row of DirectionSetNames each gives.
+constexpr std::array<PhraseRow, 15> FacingPhrases = {{
+    {"North, East, South, West", 0},
+    {"North", 1},
+    {"South", 2},
+    {"East", 3},
+    {"West", 4},
+    {"North, South", 5},
+    {"North, East", 6},
+    {"North, West", 7},
+    {"East, South", 8},
+    {"South, West", 9},
+    {"East, West", 10},
+    {"North, East, South", 11},
+    {"North, South, West", 12},
+    {"North, East, West", 13},
+    {"East, South, West", 14},
+}};
+
+template <size_t N>
+bool findPhrase(const std::array<PhraseRow, N>& table, std::string_view text, int32_t& out) {
+  for (const PhraseRow& row : table) {
+    if (row.phrase == text) {
+      out = row.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A formatted decimal scan of the text after `skip` characters: leading blanks, optional sign,
+// digits. Without digits the target keeps its value; the value saturates at the 32-bit range.
+bool scanNumberAfter(std::string_view text, size_t skip, int32_t& out) {
+  std::string_view rest = skip < text.size() ? text.substr(skip) : std::string_view();
+  size_t i = 0;
+  while (i < rest.size() && (rest[i] == ' ' || (rest[i] >= '\t' && rest[i] <= '\r'))) ++i;
+  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
+  if (i >= rest.size() || rest[i] < '0' || rest[i] > '9') return false;
+  int64_t v = JReader::leadingInt64(rest);
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+void EventTrigger::read(JReader& eventCursor) {
+  eventCursor.loadBoolInt("do_only_once", onceOnly);
+
+  chainCondition = 0;
+  std::string follow;
+  eventCursor.readString("chained_event_follow", follow);
+  if (follow == "always") {
+    chainCondition = 0;
+  } else if (follow == "if happens") {
+    chainCondition = 1;
+  } else if (follow == "if does not happen") {
+    chainCondition = 2;
+  }
+
+  triggerType = 0;
+  std::string phrase;
+  eventCursor.readString("trigger", phrase);
+  if (!findPhrase(TriggerPhrases, phrase, triggerType)) {
+    eventCursor.reportError("Unknown event trigger type");
+  }
+
+  chance = 100;
+  switch (triggerType) {
+    case 5:
+      eventCursor.readInt("trigger_data", chance);
+      break;
+    case 8: {
+      std::string data;
+      eventCursor.readString("trigger_data", data);
+      if (!findPhrase(FacingPhrases, data, facing)) {
+        eventCursor.reportError("Unrecognized trigger facing direction");
+      }
+      break;
+    }
+    case 9:
+    case 10:
+    case 11: {
+      std::string data;
+      eventCursor.readString("trigger_data", data);
+      // A prefix without a number cannot name a quest either.
+      if (!startsWith(data, "special quest ") || !scanNumberAfter(data, 14, quest)) {
+        eventCursor.reportError("Cannot determine special quest number");
+      }
+      break;
+    }
+    case 16:
+      eventCursor.readString("trigger_data", className);
+      break;
+    case 18:
+      eventCursor.readString("trigger_data", race);
+      break;
+    case 32:
+    case 33: {
+      std::string data;
+      eventCursor.readString("trigger_data", data);
+      if (startsWith(data, "special key")) {
+        scanNumberAfter(data, 12, specialKey);
+      } else if (startsWith(data, "special item")) {
+        scanNumberAfter(data, 13, specialItem);
+      } else if (startsWith(data, "special quest")) {
+        scanNumberAfter(data, 14, quest);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+
+  eventCursor.readInt("spellClass", spellClass);
+  eventCursor.readInt("spellLevel", spellLevel);
+
+  eventCursor.loadBoolInt("vrixBinary", vrixBinary);
+  if (vrixBinary) {
+    eventCursor.readHexBlob("vrixData", vrixData);
+  } else {
+    eventCursor.readString("vrixData", vrixData);
+  }
+}
+
+void EventTrigger::write(JWriter& writer) const {
+  writer.beginObject("control");
+  if (onceOnly != 0) writer.writeInt("onceOnly", onceOnly);
+  if (chainCondition != 0) writer.writeEnum("chainTrigger", static_cast<uint32_t>(chainCondition), ChainTriggerNames);
+  if (triggerType != 0) writer.writeEnum("eventTrigger", static_cast<uint32_t>(triggerType), EventTriggerNames);
+  if (triggerType == 18 && !race.empty()) writer.writeString("race", race);
+  writer.writeStringIfSet("class", className);
+  if (spellClass != 0) writer.writeUnsigned("spellClass", spellClass);
+  if (spellLevel != 0) writer.writeUnsigned("spellLevel", spellLevel);
+  writer.writeStringIfSet("vrixData", vrixData);
+  if (quest >= 0) writer.writeInt("quest", quest);
+  if (chance != 100) writer.writeInt("chance", chance);
+  writer.writeEnum("facing", static_cast<uint32_t>(facing), DirectionSetNames);
+  if (specialItem >= 0) writer.writeInt("specialItem", specialItem);
+  if (specialKey >= 0) writer.writeInt("specialKey", specialKey);
+  writer.endObject();
+}
+
+void EventDestination::read(const RunContext& ctx, JReader& cursor, std::string_view executeKey,
+                            std::string_view xKey, std::string_view yKey, std::string_view facingKey) {
+  cursor.loadBoolInt(executeKey, executeAtDestination);
+
+  cursor.optional = true;
+  entryPoint = -1;
+  if (!cursor.readInt("dest_entry", entryPoint)) cursor.readInt("dest_entry_point", entryPoint);
+
+  int32_t destLevel = 0;
+  cursor.readInt("dest_level", destLevel);
+  // 0 or no "dest_level" is the level being converted.
+  level = destLevel > 0 ? destLevel - 1 : ctx.currentLevelIndex;
+
+  x = 0;
+  y = 0;
+  cursor.readInt(xKey, x);
+  cursor.readInt(yKey, y);
+
+  facing = 4;
+  std::string text;
+  cursor.readString(facingKey, text);
+  if (text == "north") {
+    facing = 0;
+  } else if (text == "east") {
+    facing = 1;
+  } else if (text == "south") {
+    facing = 2;
+  } else if (text == "west") {
+    facing = 3;
+  }
+}
+
+void EventDestination::write(JWriter& writer, std::string_view name) const {
+  writer.beginObject(name);
+  writer.writeBool("executeEventAtDestination", executeAtDestination != 0);
+  if (entryPoint >= 0) writer.writeInt("entryPoint", entryPoint);
+  writer.writeInt64("level", int64_t{level} + 1);
+  const int32_t xy[2] = {x, y};
+  writer.writeIntArray("xy", xy, 2);
+  writer.writeEnum("facing", static_cast<uint32_t>(facing), FacingNames);
+  writer.endObject();
+}
+
+}  // namespace zorv

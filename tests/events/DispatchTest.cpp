@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "events/EventTestSupport.hpp"
+
+namespace zorv::test {
+namespace {
+
+TEST(EventDispatch, UnknownTypesGiveEmptyElementsAndTheLoopGoesOn) {
+  RunContext ctx;
+  EventRun run = runLevelEvents(ctx, R"~({"events":[
+ {"id":"1","details":{}},
+ {"id":"2","type":"combat","details":{}},
+ {"id":"3","type":"Give Treasure ","details":{}},
+ {"id":"4","type":"Give Treasure","trigger":"always","details":{}}
+]})~");
+  EXPECT_EQ(run.output, levelFile(R"~(
+         {},
+         {},
+         {},
+         {
+            "general":{"json Line Number":"5",
+               "eventType":"Give Treasure",
+               "eventID":"4",
+               "xy":[-1,-1],
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "money":{
+                  "gems":[],
+                  "jewels":[]
+               },
+               "silentGiveToActiveChar":"false",
+               "items":[]
+            }
+         })~"));
+  EXPECT_EQ(run.errors, report("Unknown event type ''", 2) + report("Unknown event type 'combat'", 3) +
+                            report("Unknown event type 'Give Treasure '", 4));
+  EXPECT_FALSE(run.aborted);
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+// "Pick One Combat" is a combat; the target knows no type of that name.
+TEST(EventDispatch, TargetTypeNamesOfTheSourceTypes) {
+  struct Case {
+    const char* source;
+    const char* target;
+  } cases[] = {{"Combat", "Combat"},
+               {"Pick One Combat", "Combat"},
+               {"Give Treasure", "Give Treasure"},
+               {"Combat Treasure", "Combat Treasure"}};
+  for (const Case& c : cases) {
+    RunContext ctx;
+    EventRun run = runLevelEvents(
+        ctx, std::string(R"~({"events":[{"type":")~") + c.source + R"~(","trigger":"always","details":{}}]})~");
+    EXPECT_NE(run.output.find(std::string("\"eventType\":\"") + c.target + "\",\n"), std::string::npos)
+        << c.source << "\n"
+        << run.output;
+  }
+}
+
+// The event is converted from its own object when "details" is missing.
+TEST(EventDispatch, MissingDetailsIsReportedAndTheEventStillConverts) {
+  RunContext ctx;
+  EventRun run = runLevelEvents(ctx, R"~({"events":[
+ {"id":"6","type":"Combat Treasure","trigger":"always","platinum":"9","gems":"1","jewelry":"0",
+  "item_1":"Rope","item_1_quantity":"1","item_2":"","item_2_quantity":"0","item_3":"","item_3_quantity":"0",
+  "item_4":"","item_4_quantity":"0","item_5":"","item_5_quantity":"0","item_6":"","item_6_quantity":"0",
+  "item_7":"","item_7_quantity":"0","item_8":"","item_8_quantity":"0"}
+]})~");
+  EXPECT_EQ(run.errors, report("Cannot find data named details", 2));
+  EXPECT_NE(run.output.find("\"coins\":[9,0,0,0,0,0,0,0,0,0],\n"
+                            "                  \"gems\":[\n"
+                            "                     {\"id\":\"0\",\"value\":\"1\"}\n"
+                            "                  ],\n"
+                            "                  \"jewels\":[]\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\"itemID\":\"Rope\""), std::string::npos);
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+// "Null" reads its header first, so the header's reports and a binary script come before the stop.
+TEST(EventDispatch, NullAndTourStopTheRun) {
+  struct Case {
+    const char* event;
+    const char* errors;
+    const char* message;
+  } cases[] = {
+      {R"~({"type":"Null","details":{}})~", "Unknown event trigger type", "Not Implemetned cd941"},
+      {R"~({"type":"Null","trigger":"always","vrixBinary":"1","vrixData":"00","details":{}})~", nullptr,
+       "Not Implemetned 3abd"},
+      {R"~({"type":"Tour","details":{}})~", nullptr, "Not Implemetned 551"},
+  };
+  for (const Case& c : cases) {
+    RunContext ctx;
+    EventRun run = runLevelEvents(ctx, std::string("{\"events\":[\n") + c.event + ",\n" +
+                                           R"~({"type":"Give Treasure","details":{}}]})~");
+    EXPECT_TRUE(run.aborted) << c.event;
+    EXPECT_EQ(run.stderrText, std::string("Error: ") + c.message + "\n") << c.event;
+    EXPECT_EQ(run.errors, c.errors ? report(c.errors, 2) : "") << c.event;
+    EXPECT_EQ(run.output, "{\n   \"levelData\":{\n      \"events\":[\n         {") << c.event;
+  }
+}
+
+// Both passes over the level look "events" up, and each reports its absence.
+TEST(EventDispatch, LevelWithoutEventsWritesAnEmptyArray) {
+  RunContext ctx;
+  EventRun run = runLevelEvents(ctx, "{\"id\":\"1\"}");
+  EXPECT_EQ(run.output, levelFile(""));
+  EXPECT_EQ(run.errors, report("Cannot find data named events", 1) + report("Cannot find data named events", 1));
+  EXPECT_EQ(ctx.nextEventId, 1);
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+// One event of each type of this family in one level, as the level file holds them.
+TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
+  RunContext ctx;
+  ctx.mapWidth = 3;
+  ctx.mapHeight = 3;
+  placeEvent(ctx, 0, 0, 1);
+  placeEvent(ctx, 1, 1, 2);
+  placeEvent(ctx, 2, 2, 3);
+  placeEvent(ctx, 2, 0, 4);
+  const std::string none =
+      R"~("monster_1_type":"none","monster_2_type":"NONE","monster_3_type":"None","monster_4_type":"none",)~"
+      R"~("monster_5_type":"none","monster_6_type":"none")~";
+  EventRun run = runLevelEvents(ctx, R"~({"events":[
+ {"id":"1","type":"Give Treasure","trigger":"always","details":{"platinum":"1"}},
+ {"id":"2","type":"Combat Treasure","trigger":"always","details":{"gems":"1","platinum":"0","jewelry":"1"}},
+ {"id":"3","type":"Combat","trigger":"always","details":{)~" + none + R"~(}},
+ {"id":"4","type":"Pick One Combat","trigger":"always","details":{)~" + none + R"~(}},
+ {"id":"5","type":"Monster","details":[{"name":"Imp"}]}
+]})~");
+  EXPECT_EQ(run.output, levelFile(R"~(
+         {
+            "general":{"json Line Number":"2",
+               "eventType":"Give Treasure",
+               "eventID":"1",
+               "xy":[0,0],
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "money":{
+                  "coins":[1,0,0,0,0,0,0,0,0,0],
+                  "gems":[],
+                  "jewels":[]
+               },
+               "silentGiveToActiveChar":"false",
+               "items":[]
+            }
+         },
+         {
+            "general":{"json Line Number":"3",
+               "eventType":"Combat Treasure",
+               "eventID":"2",
+               "xy":[1,1],
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "money":{
+                  "gems":[
+                     {"id":"0","value":"1"}
+                  ],
+                  "jewels":[
+                     {"id":"0","value":"1"}
+                  ]
+               },
+               "items":[]
+            }
+         },
+         {
+            "general":{"json Line Number":"4",
+               "eventType":"Combat",
+               "eventID":"3",
+               "xy":[2,2],
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "distance":"Up Close",
+               "direction":"In Front Of",
+               "surprise":"Neither",
+               "autoApproach":"false",
+               "outdoors":"false",
+               "monsterTreasure":"true",
+               "partyNeverDies":"false",
+               "noMagic":"true",
+               "monsterMorale":"0",
+               "turnModifier":"None",
+               "randomMonster":"false",
+               "partyGainsExp":"true",
+               "sounds":{
+                  "backgroundSounds":{},
+                  "nightSounds":{},
+                  "useNightMusic":"false",
+                  "startTime":"1800",
+                  "endTime":"600"
+               },
+               "monsters":[]
+            }
+         },
+         {
+            "general":{"json Line Number":"5",
+               "eventType":"Combat",
+               "eventID":"4",
+               "xy":[2,0],
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "distance":"Up Close",
+               "direction":"In Front Of",
+               "surprise":"Neither",
+               "autoApproach":"false",
+               "outdoors":"false",
+               "monsterTreasure":"true",
+               "partyNeverDies":"false",
+               "noMagic":"true",
+               "monsterMorale":"0",
+               "turnModifier":"None",
+               "randomMonster":"true",
+               "partyGainsExp":"true",
+               "sounds":{
+                  "backgroundSounds":{},
+                  "nightSounds":{},
+                  "useNightMusic":"false",
+                  "startTime":"1800",
+                  "endTime":"600"
+               },
+               "monsters":[]
+            }
+         },
+         {
+            "monster":{
+               "type":"UNKNOWN",
+               "name":"Imp",
+               "friendly":"false",
+               "moraleAdjustment":"0",
+               "fixedNumberOfMonsters":"false",
+               "money":{
+                  "gems":[],
+                  "jewels":[]
+               },
+               "possessions":[]
+            }
+         })~"));
+  std::string expectedErrors;
+  for (int slot = 1; slot <= 8; ++slot) expectedErrors += report("Cannot find data named item_" + std::to_string(slot), 3);
+  EXPECT_EQ(run.errors, expectedErrors);
+  EXPECT_EQ(ctx.nextEventId, 6);
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "events/EventTestSupport.hpp"
+
+namespace zorv::test {
+namespace {
+
+TEST(EventPosition, LastColumnWinsAndFirstRowWithinIt) {
+  RunContext ctx;
+  ctx.mapWidth = 10;
+  ctx.mapHeight = 10;
+  placeEvent(ctx, 2, 7, 5);
+  placeEvent(ctx, 5, 3, 5);
+  placeEvent(ctx, 5, 1, 5);
+  placeEvent(ctx, 9, 9, 6);
+  EventPosition p = findEventPosition(ctx, 5);
+  EXPECT_EQ(p.x, 5);
+  EXPECT_EQ(p.y, 1);
+  p = findEventPosition(ctx, 6);
+  EXPECT_EQ(p.x, 9);
+  EXPECT_EQ(p.y, 9);
+  p = findEventPosition(ctx, 8);
+  EXPECT_EQ(p.x, -1);
+  EXPECT_EQ(p.y, -1);
+}
+
+TEST(EventPosition, OnlyTheCurrentMapSizeIsSearched) {
+  struct Case {
+    int32_t width, height, x, y;
+  } cases[] = {{0, 10, -1, -1}, {10, 0, -1, -1}, {4, 4, -1, -1}, {5, 5, 4, 4}, {100, 100, 4, 4}};
+  for (const Case& c : cases) {
+    RunContext ctx;
+    ctx.mapWidth = c.width;
+    ctx.mapHeight = c.height;
+    placeEvent(ctx, 4, 4, 3);
+    EventPosition p = findEventPosition(ctx, 3);
+    EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height;
+    EXPECT_EQ(p.y, c.y) << c.width << "x" << c.height;
+  }
+}
+
+// Every conditional member of "general" at once, with the layout of a real level file.
+TEST(EventHeader, EveryMemberInOrderAtLevelDepth) {
+  RunContext ctx;
+  ctx.mapWidth = 10;
+  ctx.mapHeight = 10;
+  placeEvent(ctx, 3, 4, 7);
+  ctx.artMap.rows = {{"treasure.png", "pic_treasure.png"}, {"big.png", "pic_big.png"}};
+  EventRun run = runLevelEvents(ctx, R"~({"events":[
+ {"id":"7","type":"Give Treasure","do_only_once":"true",
+  "chained_event_follow":"if does not happen","chained_event_id":"12",
+  "trigger":"random percentage","trigger_data":"35",
+  "spellClass":"2","spellLevel":"3","vrixData":"fn()",
+  "text":"Hello","text2":"Second","text3":"Third","timer":"8589934592",
+  "picture2":{"picType":["BigPicDib"],"filename":"big.png","allowCentering":"true"},
+  "details":{"picture":"treasure.png"}}
+]})~");
+  EXPECT_EQ(run.output, levelFile(R"~(
+         {
+            "general":{"json Line Number":"2",
+               "eventType":"Give Treasure",
+               "eventID":"7",
+               "xy":[3,4],
+               "control":{
+                  "onceOnly":"1",
+                  "chainTrigger":"If Event does not happen",
+                  "eventTrigger":"Random Chance",
+                  "spellClass":"2",
+                  "spellLevel":"3",
+                  "vrixData":"fn()",
+                  "chance":"35",
+                  "facing":"Any/All Side(s)"
+               },
+               "picture1":{
+                  "picType":[SmallPicDib],
+                  "filename":"pic_treasure.png",
+                  "timeDelay":"0",
+                  "numFrame":"0",
+                  "width":"0",
+                  "height":"0",
+                  "flags":"4",
+                  "maxLoops":"1",
+                  "style":"0",
+                  "allowCentering":"true",
+                  "useAlpha":"false",
+                  "alpha":"0"
+               },
+               "picture2":{
+                  "picType":[BigPicDib],
+                  "filename":"pic_big.png",
+                  "timeDelay":"0",
+                  "numFrame":"0",
+                  "width":"0",
+                  "height":"0",
+                  "flags":"4",
+                  "maxLoops":"1",
+                  "style":"0",
+                  "allowCentering":"true",
+                  "useAlpha":"false",
+                  "alpha":"0"
+               },
+               "text":"Hello",
+               "text2":"Second",
+               "text3":"Third",
+               "chainEventNotHappen":"12",
+               "timer":"8589934592"
+            },
+            "particular":{
+               "money":{
+                  "gems":[],
+                  "jewels":[]
+               },
+               "silentGiveToActiveChar":"false",
+               "items":[]
+            }
+         })~"));
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console, "");
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+// The chain id lands in one member only, chosen by the trigger's chain condition.
+TEST(EventHeader, ChainRuleByCondition) {
+  struct Case {
+    const char* follow;  // nullptr: no "chained_event_follow"
+    int32_t happen, notHappen;
+  } cases[] = {
+      {"always", 12, 0}, {"if happens", 12, 0}, {"if does not happen", 0, 12},
+      {nullptr, 12, 0},  {"If Happens", 12, 0},
+  };
+  for (const Case& c : cases) {
+    std::string json = R"~({"events":[{"trigger":"always","chained_event_id":"12")~";
+    if (c.follow) json += std::string(R"~(,"chained_event_follow":")~") + c.follow + "\"";
+    json += "}]}";
+    ParsedJson parsed(json);
+    JReader cursor = firstEvent(parsed);
+    cursor.optional = true;
+    RunContext ctx;
+    EventRecord record;
+    testing::internal::CaptureStdout();
+    record.readHeader(ctx, cursor, CampEvent);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(record.chainEventHappen, c.happen) << json;
+    EXPECT_EQ(record.chainEventNotHappen, c.notHappen) << json;
+  }
+}
+
+TEST(EventHeader, TimerIsSixtyFourBitAndLeftOutWhenZero) {
+  struct Case {
+    const char* timer;  // nullptr: no "timer"
+    const char* written;
+  } cases[] = {{nullptr, nullptr}, {"0", nullptr}, {"600", "600"}, {"8589934592", "8589934592"},
+               {"-4294967297", "-4294967297"}};
+  for (const Case& c : cases) {
+    std::string json = R"~({"events":[{"trigger":"always","id":"3")~";
+    if (c.timer) json += std::string(R"~(,"timer":")~") + c.timer + "\"";
+    json += "}]}";
+    ParsedJson parsed(json);
+    JReader cursor = firstEvent(parsed);
+    cursor.optional = true;
+    RunContext ctx;
+    EventRecord record;
+    record.readHeader(ctx, cursor, CampEvent);
+    std::string out = writeJson([&](JWriter& w) {
+      w.openObject();
+      record.writeHeader(ctx, w);
+      w.endObject();
+    });
+    const std::string head =
+        "{\n"
+        "   \"general\":{\"json Line Number\":\"1\",\n"
+        "      \"eventType\":\"Camp\",\n"
+        "      \"eventID\":\"3\",\n"
+        "      \"xy\":[-1,-1],\n"
+        "      \"control\":{\n"
+        "         \"facing\":\"Any/All Side(s)\"\n"
+        "      }";
+    std::string expected = head;
+    if (c.written) expected += std::string(",\n      \"timer\":\"") + c.written + "\"";
+    expected += "\n   }\n}";
+    EXPECT_EQ(out, expected) << json;
+  }
+}
+
+// Counted over every element of "events", whether or not the element converts.
+TEST(NextEventId, OneAboveTheLargestIdOfTheLevel) {
+  struct Case {
+    const char* level;
+    int32_t next;
+  } cases[] = {
+      {R"~({"events":[{"id":"3","type":"x"},{"id":"9"},{"id":"4"}]})~", 10},
+      {R"~({"events":[]})~", 1},
+      {R"~({"events":[{"id":"0"},{"type":"x"}]})~", 1},
+      {R"~({"events":[{"id":"-5"},{"id":"1"}]})~", 2},
+      {R"~({"events":[{"id":"2147483647"}]})~", 2147483647},
+  };
+  for (const Case& c : cases) {
+    RunContext ctx;
+    ctx.nextEventId = 77;
+    runLevelEvents(ctx, c.level);
+    EXPECT_EQ(ctx.nextEventId, c.next) << c.level;
+  }
+}
+
+}  // namespace
+}  // namespace zorv::test
