@@ -1,40 +1,299 @@
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "events/detailsPicture.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
 
 namespace zorv {
 
+namespace {
+
+constexpr std::array<std::string_view, 3> HealAdjustNames = {
+    "Add to Current", "Add Percent of Max", "Set to Percent of Max"};
+
+struct PhraseRow {
+  std::string_view phrase;
+  int32_t value;
+};
+
+// Whom an event affects: source phrases and the row of AffectsNames each gives.
+constexpr std::array<PhraseRow, 4> AffectsPhrases = {{
+    {"entire party", 1},
+    {"active party member", 2},
+    {"random party member", 3},
+    {"percent chance per party member", 4},
+}};
+
+// "saving_throw" phrases and the row of EventSaveNames each gives.
+constexpr std::array<PhraseRow, 4> EventSavePhrases = {{
+    {"no save allowed", 0},
+    {"save for no damage", 1},
+    {"save for half damage", 2},
+    {"use THAC0", 3},
+}};
+
+// "save_vs" phrases and the row of SpellSaveNames each gives.
+constexpr std::array<PhraseRow, 5> SpellSavePhrases = {{
+    {"poison", 0},
+    {"petrification", 1},
+    {"wand", 2},
+    {"spell", 3},
+    {"breath", 4},
+}};
+
+template <size_t N>
+bool findPhrase(const std::array<PhraseRow, N>& table, std::string_view text, int32_t& out) {
+  for (const PhraseRow& row : table) {
+    if (row.phrase == text) {
+      out = row.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+struct CampRecord : EventRecord {
+  int32_t forceExit = 0;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct GainExperienceRecord : EventRecord {
+  std::string sound;
+  int32_t experience = 0;
+  int32_t chance = 100;
+  int32_t who = 0;  // index into AffectsNames
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct DamageRecord : EventRecord {
+  int32_t numberOfAttacks = 0;
+  int32_t chancePerAttack = 0;
+  int32_t diceSides = 0;
+  int32_t diceNumber = 0;
+  int32_t bonus = 0;
+  int32_t saveBonus = 0;
+  int32_t attackTHAC0 = 0;
+  int32_t eventSave = 0;  // index into EventSaveNames
+  int32_t spellSave = 0;  // index into SpellSaveNames
+  int32_t affects = 0;    // index into AffectsNames
+  int32_t distance = 0;   // index into DistanceNames
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct HealPartyRecord : EventRecord {
+  int32_t healHP = 0;
+  int32_t healDrain = 0;
+  int32_t healCurse = 0;
+  uint8_t chance = 0;
+  int32_t HP = 0;
+  uint8_t adjustHP = 0;  // index into HealAdjustNames
+  int32_t who = 0;       // index into AffectsNames
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct PassTimeRecord : EventRecord {
+  uint8_t days = 0;
+  uint8_t hours = 0;
+  uint8_t minutes = 0;
+  int32_t allowStop = 0;
+  int32_t setTime = 0;
+  int32_t passSilent = 0;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+void CampRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, CampEvent);
+  details.loadBoolInt("force_backup_one_step", forceExit);
+  details.readString("text", text);
+  // The camp's picture comes from "details" alone; the event object's own is dropped.
+  readPictureName(details, "picture", picture1);
+}
+
+void CampRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("forceExit", forceExit != 0);
+  writer.endObject();
+}
+
+void GainExperienceRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, GainExperienceEvent);
+  details.readInt("experience_given", experience);
+  details.optional = true;
+  details.readString("sound", sound);
+  chance = 100;
+  who = 0;
+  std::string phrase;
+  details.readString("experience_given_to", phrase);
+  findPhrase(AffectsPhrases, phrase, who);
+  rereadPictureName(details, picture1);
+  details.readString("text", text);
+}
+
+void GainExperienceRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeInt("experience", experience);
+  writer.writeStringIfSet("sound", sound);
+  writer.writeInt("chance", chance);
+  writer.writeEnum("who", static_cast<uint32_t>(who), AffectsNames);
+  writer.endObject();
+}
+
+void DamageRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, DamageEvent);
+  details.readInt("num_attacks", numberOfAttacks);
+  details.readInt("percent_chance_per_party_member", chancePerAttack);
+  details.readInt("num_dice", diceNumber);
+  details.readInt("num_dice_sides", diceSides);
+  details.readInt("dmg_bonus_per_attack", bonus);
+  details.readInt("saving_throw_bonus", saveBonus);
+  details.readInt("attack_THAC0", attackTHAC0);
+
+  std::string phrase;
+  details.readString("saving_throw", phrase);
+  eventSave = 0;
+  findPhrase(EventSavePhrases, phrase, eventSave);
+
+  phrase.clear();
+  details.readString("save_vs", phrase);
+  spellSave = 0;
+  findPhrase(SpellSavePhrases, phrase, spellSave);
+
+  phrase.clear();
+  details.readString("target", phrase);
+  if (!findPhrase(AffectsPhrases, phrase, affects)) {
+    affects = 2;
+    details.reportError("Cannont determine damage target");
+  }
+
+  details.readString("text", text);
+  details.loadEnum("picture_distance", distance, DistanceNames);
+  rereadPictureName(details, picture1);
+}
+
+void DamageRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeInt("numberOfAttacks", numberOfAttacks);
+  writer.writeInt("chancePerAttack", chancePerAttack);
+  writer.writeDice("damageDice", diceNumber, diceSides, bonus);
+  writer.writeInt("saveBonus", saveBonus);
+  writer.writeInt("attackTHAC0", attackTHAC0);
+  writer.writeEnum("eventSave", static_cast<uint32_t>(eventSave), EventSaveNames);
+  writer.writeEnum("spellSave", static_cast<uint32_t>(spellSave), SpellSaveNames);
+  writer.writeEnum("affects", static_cast<uint32_t>(affects), AffectsNames);
+  writer.writeEnum("distance", static_cast<uint32_t>(distance), DistanceNames);
+  writer.endObject();
+}
+
+void HealPartyRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, HealPartyEvent);
+  details.loadBoolInt("healHP", healHP);
+  details.loadBoolInt("healDrain", healDrain);
+  details.loadBoolInt("healCurse", healCurse);
+  details.optional = true;
+  if (details.enterObject("affects")) {
+    details.loadEnum("who", who, AffectsNames);
+    details.readByte("chance", chance);
+    details.leave();
+  }
+  if (details.enterObject("adjustment")) {
+    details.readInt("HP", HP);
+    details.loadEnumByte("adjustHP", adjustHP, HealAdjustNames);
+    details.leave();
+  }
+}
+
+void HealPartyRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("healHP", healHP != 0);
+  writer.writeBool("healDrain", healDrain != 0);
+  writer.writeBool("healCurse", healCurse != 0);
+  writer.beginObject("affects");
+  writer.pretty = false;
+  writer.writeEnum("who", static_cast<uint32_t>(who), AffectsNames);
+  writer.writeByte("chance", chance);
+  writer.endObject();
+  writer.pretty = true;
+  writer.beginObject("adjustment");
+  writer.pretty = false;
+  writer.writeInt("HP", HP);
+  writer.writeEnumByte("adjustHP", adjustHP, HealAdjustNames);
+  writer.endObject();
+  writer.pretty = true;
+  writer.endObject();
+}
+
+void PassTimeRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, PassTimeEvent);
+  details.readByte("days", days);
+  details.readByte("hours", hours);
+  details.readByte("minutes", minutes);
+  allowStop = 0;
+  setTime = 0;
+  passSilent = 0;
+  details.readString("text", text);
+}
+
+void PassTimeRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeByte("days", days);
+  writer.writeByte("hours", hours);
+  writer.writeByte("minutes", minutes);
+  writer.writeBool("allowStop", allowStop != 0);
+  writer.writeBool("setTime", setTime != 0);
+  writer.writeBool("passSilent", passSilent != 0);
+  writer.endObject();
+}
+
+}  // namespace
+
 ZORV_EVENT_CONVERTER(convertCamp) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  CampRecord camp;
+  camp.read(ctx, eventCursor, detailsCursor);
+  camp.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertGainExperience) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  GainExperienceRecord experience;
+  experience.read(ctx, eventCursor, detailsCursor);
+  experience.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertDamage) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  DamageRecord damage;
+  damage.read(ctx, eventCursor, detailsCursor);
+  damage.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertHealParty) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  HealPartyRecord heal;
+  heal.read(ctx, eventCursor, detailsCursor);
+  heal.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertPassTime) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  PassTimeRecord passTime;
+  passTime.read(ctx, eventCursor, detailsCursor);
+  passTime.write(ctx, writer);
 }
 
 }  // namespace zorv

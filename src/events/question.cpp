@@ -1,26 +1,194 @@
+#include <array>
+#include <string>
+
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "events/detailsPicture.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
 
 namespace zorv {
 
+namespace {
+
+enum PostChainAction : int32_t { DoNothing = 0, ReturnToQuestion = 1, BackupOneStep = 2 };
+
+struct QuestionOption {
+  std::string label;
+  int32_t postChainAction = DoNothing;  // index into PostChainActionNames
+  int32_t present = 0;
+  uint32_t chain = 0;
+};
+
+struct QuestionYesNoRecord : EventRecord {
+  int32_t yesChainAction = DoNothing;  // index into PostChainActionNames
+  int32_t noChainAction = DoNothing;
+  uint32_t yesChain = 0;
+  uint32_t noChain = 0;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct QuestionListRecord : EventRecord {
+  std::string title;
+  int32_t optionCount = 0;
+  std::array<QuestionOption, 5> options;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct QuestionButtonRecord : EventRecord {
+  // The source's values per button, 1 to 5 at indexes 0 to 4.
+  std::array<int32_t, 5> forceBackup{};
+  std::array<int32_t, 5> present{};
+  std::array<int32_t, 5> returnToQuestions{};
+  std::array<uint32_t, 5> chain{};
+  std::array<std::string, 5> label;
+  int32_t buttonCount = 0;
+  std::array<QuestionOption, 5> buttons;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+void QuestionYesNoRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, QuestionYesNoEvent);
+  details.loadEnum("yes_action", yesChainAction, PostChainActionNames);
+  details.optional = true;
+  details.readInt("yes_event", yesChain);
+  details.loadEnum("no_action", noChainAction, PostChainActionNames);
+  details.readInt("no_event", noChain);
+  details.readString("text", text);
+  details.readString("yes_text", text2);
+  details.readString("no_text", text3);
+  rereadPictureName(details, picture1);
+}
+
+void QuestionYesNoRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeEnum("yesChainAction", static_cast<uint32_t>(yesChainAction), PostChainActionNames);
+  if (yesChain != 0) writer.writeUnsigned("yesChain", yesChain);
+  writer.writeEnum("noChainAction", static_cast<uint32_t>(noChainAction), PostChainActionNames);
+  if (noChain != 0) writer.writeUnsigned("noChain", noChain);
+  writer.endObject();
+}
+
+void QuestionListRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, QuestionListEvent);
+  rereadPictureName(details, picture1);
+  details.readString("text", title);
+  optionCount = 5;
+  for (int n = 1; n <= 5; ++n) {
+    QuestionOption& option = options[static_cast<size_t>(n - 1)];
+    details.readString(format("answer_%d", n), option.label);
+    option.postChainAction = DoNothing;
+    details.readInt(format("answer_%d_chain_event", n), option.chain);
+    uint8_t flag = 0;
+    if (details.loadBoolByte(format("answer_%d_force_backup_one_step", n), flag) && flag) {
+      option.postChainAction = BackupOneStep;
+    }
+    // Applied after the backup, so returning to the question wins.
+    if (details.loadBoolByte(format("answer_%d_return_to_question", n), flag) && flag) {
+      option.postChainAction = ReturnToQuestion;
+    }
+    option.present = option.label.empty() ? 0 : 1;
+  }
+}
+
+void QuestionListRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeString("title", title);
+  writer.writeInt("numButton", optionCount);
+  writer.beginArray("options");
+  for (const QuestionOption& option : options) {
+    writer.beginElement();
+    writer.pretty = false;
+    writer.openObject();
+    writer.writeString("label", option.label);
+    writer.writeBool("present", option.present != 0);
+    writer.writeEnum("postChainAction", static_cast<uint32_t>(option.postChainAction), PostChainActionNames);
+    writer.writeUnsigned("chain", option.chain);
+    writer.endObject();
+    writer.pretty = true;
+  }
+  writer.endArray();
+  writer.endObject();
+}
+
+void QuestionButtonRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, QuestionButtonEvent);
+  for (int n = 1; n <= 5; ++n) {
+    details.loadBoolInt(format("button_%d_force_backup_one_step", n), forceBackup[static_cast<size_t>(n - 1)]);
+  }
+  for (int n = 1; n <= 5; ++n) {
+    details.readInt(format("button_%d_chain_event", n), chain[static_cast<size_t>(n - 1)]);
+  }
+  for (int n = 1; n <= 5; ++n) {
+    details.readString(format("button_%d_label", n), label[static_cast<size_t>(n - 1)]);
+  }
+  for (int n = 1; n <= 5; ++n) {
+    details.loadBoolInt(format("button_%d_present", n), present[static_cast<size_t>(n - 1)]);
+  }
+  for (int n = 1; n <= 5; ++n) {
+    details.loadBoolInt(format("button_%d_return_to_questions", n), returnToQuestions[static_cast<size_t>(n - 1)]);
+  }
+  details.readString("text", text);
+  rereadPictureName(details, picture1);
+
+  buttonCount = 5;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    QuestionOption& button = buttons[i];
+    button.label = label[i];
+    button.present = present[i];
+    button.chain = chain[i];
+    // Unlike a list option, backing up wins over returning to the question.
+    button.postChainAction = forceBackup[i] ? BackupOneStep : returnToQuestions[i] ? ReturnToQuestion : DoNothing;
+  }
+}
+
+void QuestionButtonRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.beginArray("buttonList");
+  for (const QuestionOption& button : buttons) {
+    writer.beginElement();
+    writer.pretty = false;
+    writer.openObject();
+    writer.writeBool("present", button.present != 0);
+    writer.writeString("label", button.label);
+    writer.writeEnum("postChainAction", static_cast<uint32_t>(button.postChainAction), PostChainActionNames);
+    writer.writeUnsigned("chain", button.chain);
+    writer.endObject();
+    writer.pretty = true;
+  }
+  writer.endArray();
+  writer.endObject();
+}
+
+}  // namespace
+
 ZORV_EVENT_CONVERTER(convertQuestionYesNo) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  QuestionYesNoRecord question;
+  question.read(ctx, eventCursor, detailsCursor);
+  question.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertQuestionList) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  QuestionListRecord question;
+  question.read(ctx, eventCursor, detailsCursor);
+  question.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertQuestionButton) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  QuestionButtonRecord question;
+  question.read(ctx, eventCursor, detailsCursor);
+  question.write(ctx, writer);
 }
 
 }  // namespace zorv
