@@ -4,6 +4,8 @@
 // status, 0 when absent). Files that the run creates must all be listed in expected/.
 // An optional <case>/arguments file replaces the one argument "<run folder>/design.json": each of
 // its lines is one argument, given from inside the run folder (an empty file gives none).
+// An optional <case>/unchecked file names outputs (one a line) that must be written but whose
+// bytes other cases cover, so that a case can keep to what it is about.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +75,19 @@ TEST_P(Golden, OutputsMatchByteForByte) {
   EXPECT_EQ(status, expectedStatus);
 
   std::set<std::string> expectedNames;
+  if (fs::exists(caseDir / "unchecked")) {
+    std::string lines = readFile((caseDir / "unchecked").string());
+    for (size_t start = 0; start < lines.size();) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      std::string name = lines.substr(start, end - start);
+      if (!name.empty()) {
+        expectedNames.insert(name);
+        EXPECT_TRUE(fs::exists(runDir / name)) << name << " was not written";
+      }
+      start = end + 1;
+    }
+  }
   for (const auto& e : fs::directory_iterator(caseDir / "expected")) {
     const std::string name = e.path().filename().string();
     if (name == "status") continue;
