@@ -1,19 +1,158 @@
+#include "events/temple.hpp"
+
+#include <array>
+#include <string_view>
+
 #include "events/Converters.hpp"
+#include "events/detailsPicture.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
 
 namespace zorv {
 
+namespace {
+
+struct TempleOffer {
+  std::string_view name;
+  int32_t level;
+};
+
+// The temple's offer, cut off at its highest spell level. There is no level-2 spell.
+constexpr std::array<TempleOffer, 11> TempleSpellTable = {{
+    {"Cure Light Wounds|cleric|1|3", 1},
+    {"Cure Blindness|cleric|3|37", 3},
+    {"Cure Disease|cleric|3|39", 3},
+    {"Neutralize Poison|cleric|4|67", 4},
+    {"Cure Serious Wounds|cleric|4|58", 4},
+    {"Cure Critical Wounds|cleric|5|71", 5},
+    {"Raise Dead|cleric|5|75", 5},
+    {"Stone To Flesh|magic-user|6|113", 6},
+    {"Heal|cleric|6|36", 6},
+    {"Restoration|cleric|7|102", 7},
+    {"Resurrection|cleric|7|105", 7},
+}};
+
+struct TrainingKey {
+  std::string_view key;
+  std::string_view id;
+};
+
+constexpr std::array<TrainingKey, 6> TrainingHallClasses = {{
+    {"train_cleric", "cleric"},
+    {"train_fighter", "fighter"},
+    {"train_mage", "mage"},
+    {"train_paladin", "paladin"},
+    {"train_ranger", "ranger"},
+    {"train_thief", "thief"},
+}};
+
+}  // namespace
+
+void TempleRecord::fillSpellList(int32_t maxSpellLevel) {
+  for (const TempleOffer& offer : TempleSpellTable) {
+    if (offer.level > maxSpellLevel) continue;
+    TempleSpell spell;
+    spell.name = std::string(offer.name);
+    spell.level = offer.level;
+    spellbook.spells.push_back(spell);
+  }
+}
+
+void TempleRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, TempleEvent);
+  details.loadBoolInt("force_backup_one_step", forceExit);
+  details.loadBoolInt("allow_donations", allowDonations);
+  details.loadEnum("cost_modifier", costFactor, CostFactorNames);
+  details.readInt("highest_spell_level_offered", maxLevel);
+  details.readInt("chain_event_donation_trigger_platinum", donationTrigger);
+  details.readInt("chain_event_donations", donationChain);
+  details.readInt("chain_event_donation_trigger_platinum", totalDonation);
+  details.readString("text_1", text);
+  details.readString("text_2", text2);
+  rereadPictureName(details, picture1);
+  fillSpellList(maxLevel);
+}
+
+void TempleRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("forceExit", forceExit != 0);
+  writer.writeBool("allowDonations", allowDonations != 0);
+  writer.writeEnum("costFactor", static_cast<uint32_t>(costFactor), CostFactorNames);
+  writer.writeInt("maxLevel", maxLevel);
+  writer.writeInt("donationTrigger", donationTrigger);
+  writer.writeUnsigned("donationChain", donationChain);
+  writer.writeInt("totalDonation", totalDonation);
+  writer.beginObject("spellbook");
+  writer.writeBool("useLimits", spellbook.useLimits != 0);
+  writer.beginArray("spellList");
+  for (const TempleSpell& spell : spellbook.spells) {
+    writer.beginElement();
+    writer.pretty = false;
+    writer.openObject();
+    writer.writeString("name", spell.name);
+    writer.writeInt("memorized", spell.memorized);
+    writer.writeInt("level", spell.level);
+    writer.writeInt("selected", spell.selected);
+    writer.endObject();
+    writer.pretty = true;
+  }
+  writer.endArray();
+  writer.endObject();
+  writer.endObject();
+}
+
+void TrainingHallRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, TrainingHallEvent);
+  baseclasses.clear();
+  details.loadBoolInt("force_backup_one_step", forceExit);
+  details.readInt("cost", cost);
+  details.readString("text", text);
+  rereadPictureName(details, picture1);
+  for (const TrainingKey& row : TrainingHallClasses) {
+    int32_t trains = 0;
+    if (details.loadBoolInt(row.key, trains) && trains != 0) {
+      TrainingEntry entry;
+      entry.id = std::string(row.id);
+      entry.minLevel = 0;
+      entry.maxLevel = 999;
+      baseclasses.push_back(entry);
+    }
+  }
+}
+
+void TrainingHallRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("forceExit", forceExit != 0);
+  writer.writeInt("cost", cost);
+  writer.beginArray("baseclasses");
+  for (const TrainingEntry& entry : baseclasses) {
+    writer.beginElement();
+    writer.pretty = false;
+    writer.openObject();
+    writer.writeString("id", entry.id);
+    writer.writeInt("minLevel", entry.minLevel);
+    writer.writeInt("maxLevel", entry.maxLevel);
+    writer.writeString("whatever", entry.whatever);
+    writer.endObject();
+    writer.pretty = true;
+  }
+  writer.endArray();
+  writer.endObject();
+}
+
 ZORV_EVENT_CONVERTER(convertTemple) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  TempleRecord temple;
+  temple.read(ctx, eventCursor, detailsCursor);
+  temple.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertTrainingHall) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  TrainingHallRecord hall;
+  hall.read(ctx, eventCursor, detailsCursor);
+  hall.write(ctx, writer);
 }
 
 }  // namespace zorv
