@@ -1,26 +1,187 @@
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "events/treasure.hpp"
+#include "events/utilities.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
 
 namespace zorv {
 
+namespace {
+
+constexpr int kSoundSlots = 10;
+
+struct SoundsRecord : EventRecord {
+  std::vector<std::string> sounds;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+struct SpecialItemRecord : EventRecord {
+  int32_t waitForReturn = 0;
+  int32_t forceExit = 0;
+  std::vector<SpecialItemRef> specialItems;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+constexpr std::array<std::string_view, 4> TakeWhatNames = {"Inventory", "Money", "Gems", "Jewelry"};
+
+struct TakePartyItemsRecord : EventRecord {
+  int32_t putItemsInVault = 0;
+  uint8_t whichVault = 0;
+  int32_t mustHitReturn = 0;
+  uint8_t takeWhat = 0;          // bits over TakeWhatNames
+  int32_t takeFrom = 0;          // index into TakeFromNames
+  int32_t itemsQuantity = 0;     // index into QuantityTypeNames
+  int32_t moneyQuantity = 0;     // index into QuantityTypeNames
+  int32_t gemsQuantity = 0;      // index into QuantityTypeNames
+  int32_t jewelryQuantity = 0;   // index into QuantityTypeNames
+  int32_t money = 0;
+  int32_t gems = 0;
+  int32_t jewelry = 0;
+  int32_t items = 0;
+  int32_t moneyType = 0;  // index into MoneyTypeNames
+  ItemList itemList;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+void SoundsRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, SoundsEvent);
+  // A present slot counts even when empty; missing slots leave no gap in the list.
+  for (int n = 1; n <= kSoundSlots; ++n) {
+    std::string sound;
+    if (details.readString(format("sound_%02d", n), sound)) sounds.push_back(sound);
+  }
+}
+
+void SoundsRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.beginArray("sounds");
+  for (const std::string& sound : sounds) {
+    writer.beginElement();
+    writer.writeQuoted(sound);
+  }
+  writer.endArray();
+  writer.endObject();
+}
+
+void SpecialItemRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, SpecialItemEvent);
+  waitForReturn = 0;
+  std::string named;
+  details.readString("special_item_key_quest", named);
+  details.readString("text", text);
+  details.readString("picture", picture1.fileName);
+  picture1.kinds = picture1.fileName.empty() ? 0 : SmallPicDibFlag;
+  std::string action;
+  details.readString("action", action);
+
+  SpecialItemRef item;
+  item.operationBits = action == "take from party" ? TakeOperation : GiveOperation;
+  if (startsWith(named, "special item")) {
+    item.kindBits = SpecialItemKind;
+    item.index = numberAfter(named, 13);
+  } else if (startsWith(named, "special key")) {
+    item.kindBits = SpecialKeyKind;
+    item.index = numberAfter(named, 12);
+  } else if (startsWith(named, "special quest")) {
+    // Marked as a quest, as the utilities event marks them, so it cannot pass for a failed lookup.
+    item.kindBits = SpecialQuestKind;
+    item.index = numberAfter(named, 14);
+  } else {
+    details.reportError("cannot determine special item type");
+    item.kindBits = 0;
+    item.index = -1;
+  }
+  item.itemId = 1;
+  specialItems.push_back(item);
+  forceExit = 0;
+}
+
+void SpecialItemRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("waitForReturn", waitForReturn != 0);
+  writer.writeBool("forceExit", forceExit != 0);
+  writeSpecialItems(writer, specialItems);
+  writer.endObject();
+}
+
+void TakePartyItemsRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, TakePartyItemsEvent);
+  details.loadBoolInt("putItemsInVault", putItemsInVault);
+  if (putItemsInVault != 0) details.readByte("whichVault", whichVault);
+  details.loadBoolInt("mustHitReturn", mustHitReturn);
+  details.readFlagListByte("takeWhat", takeWhat, TakeWhatNames);
+  details.loadEnum("takeFrom", takeFrom, TakeFromNames);
+  details.loadEnum("moneyType", moneyType, MoneyTypeNames);
+  details.readInt("money", money);
+  details.loadEnum("moneyQuantity", moneyQuantity, QuantityTypeNames);
+  details.readInt("jewelry", jewelry);
+  details.loadEnum("jewelryQuantity", jewelryQuantity, QuantityTypeNames);
+  details.readInt("gems", gems);
+  details.loadEnum("gemsQuantity", gemsQuantity, QuantityTypeNames);
+  details.readInt("items", items);
+  details.loadEnum("itemsQuantity", itemsQuantity, QuantityTypeNames);
+  itemList.read(ctx, details, "itemList");
+}
+
+void TakePartyItemsRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("putItemsInVault", putItemsInVault != 0);
+  if (putItemsInVault != 0) writer.writeByte("whichVault", whichVault);
+  writer.writeBool("mustHitReturn", mustHitReturn != 0);
+  writer.writeFlagListByte("takeWhat", takeWhat, TakeWhatNames);
+  writer.writeEnum("takeFrom", static_cast<uint32_t>(takeFrom), TakeFromNames);
+  writer.writeEnum("moneyType", static_cast<uint32_t>(moneyType), MoneyTypeNames);
+  writer.writeInt("money", money);
+  writer.writeEnum("moneyQuantity", static_cast<uint32_t>(moneyQuantity), QuantityTypeNames);
+  writer.writeInt("jewelry", jewelry);
+  writer.writeEnum("jewelryQuantity", static_cast<uint32_t>(jewelryQuantity), QuantityTypeNames);
+  writer.writeInt("gems", gems);
+  writer.writeEnum("gemsQuantity", static_cast<uint32_t>(gemsQuantity), QuantityTypeNames);
+  writer.writeInt("items", items);
+  writer.writeEnum("itemsQuantity", static_cast<uint32_t>(itemsQuantity), QuantityTypeNames);
+  itemList.write(writer, "itemList");
+  writer.endObject();
+}
+
 ZORV_EVENT_CONVERTER(convertSounds) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  SoundsRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertSpecialItems) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  SpecialItemRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 ZORV_EVENT_CONVERTER(convertTakePartyItems) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  TakePartyItemsRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 }  // namespace zorv

@@ -1,12 +1,196 @@
+#include "events/utilities.hpp"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+#include <string_view>
+
 #include "events/Converters.hpp"
+#include "events/EventRecord.hpp"
+#include "json/EnumTables.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
 
 namespace zorv {
 
+int32_t numberAfter(std::string_view text, size_t skip) {
+  if (skip >= text.size()) return 0;
+  const int64_t number = JReader::leadingInt64(text.substr(skip));
+  return static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+}
+
+void SpecialItemRef::write(JWriter& writer) const {
+  writer.openObject();
+  writer.writeInt("index", index);
+  if (kindBits & SpecialItemKind) {
+    writer.writeString("type", "item");
+  } else if (kindBits & SpecialKeyKind) {
+    writer.writeString("type", "key");
+  } else if (kindBits & SpecialQuestKind) {
+    writer.writeString("type", "quest");
+  } else {
+    writer.writeString("type", "");
+  }
+  if (operationBits & GiveOperation) {
+    writer.writeString("operation", "give");
+  } else if (operationBits & TakeOperation) {
+    writer.writeString("operation", "take");
+  } else {
+    writer.writeString("operation", "");
+  }
+  writer.writeInt("itemID", itemId);
+  writer.endObject();
+}
+
+void writeSpecialItems(JWriter& writer, const std::vector<SpecialItemRef>& items) {
+  writer.beginArray("specialItems");
+  for (const SpecialItemRef& item : items) {
+    writer.beginElement();
+    item.write(writer);
+  }
+  writer.endArray();
+}
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Target kinds of a single or multi target.
+constexpr uint8_t ItemTarget = 8;
+constexpr uint8_t KeyTarget = 9;
+constexpr uint8_t QuestTarget = 10;
+
+struct TargetPrefix {
+  std::string_view prefix;
+  uint8_t targetKind;
+  uint8_t kindBits;
+};
+
+// Tested in this order; the number follows the prefix and one separating character.
+constexpr std::array<TargetPrefix, 3> TargetPrefixes = {{
+    {"special key", KeyTarget, SpecialKeyKind},
+    {"special item", ItemTarget, SpecialItemKind},
+    {"special quest", QuestTarget, SpecialQuestKind},
+}};
+
+const TargetPrefix* findTargetPrefix(std::string_view text) {
+  for (const TargetPrefix& row : TargetPrefixes) {
+    if (startsWith(text, row.prefix)) return &row;
+  }
+  return nullptr;
+}
+
+// A target text sets kind and number only when it has a prefix.
+void readTarget(std::string_view text, uint8_t& kind, int32_t& index) {
+  if (const TargetPrefix* row = findTargetPrefix(text)) {
+    kind = row->targetKind;
+    index = numberAfter(text, row->prefix.size() + 1);
+  }
+}
+
+std::string_view targetTypeName(uint8_t kind) {
+  switch (kind) {
+    case KeyTarget:
+      return "Key";
+    case ItemTarget:
+      return "Item";
+    case QuestTarget:
+      return "Quest";
+    default:
+      return "";
+  }
+}
+
+// A one-string array on one line: "mathItemType":["Item"].
+void writeTargetType(JWriter& writer, std::string_view name, uint8_t kind) {
+  writer.beginArray(name);
+  writer.pretty = false;
+  writer.beginElement();
+  writer.writeQuoted(targetTypeName(kind));
+  writer.endArray();
+  writer.pretty = true;
+}
+
+constexpr int kMultiItems = 6;
+
+struct UtilitiesRecord : EventRecord {
+  int32_t endPlay = 0;
+  int32_t operation = 0;  // index into OperationNames
+  int32_t itemCheck = 0;  // index into ItemCheckNames
+  uint8_t mathItemKind = 0;
+  uint8_t resultItemKind = 0;
+  uint16_t mathAmount = 0;
+  int32_t mathItemIndex = 0;
+  int32_t resultItemIndex = 0;
+  std::vector<SpecialItemRef> specialItems;
+
+  void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
+  void write(const RunContext& ctx, JWriter& writer) const;
+};
+
+}  // namespace
+
+void UtilitiesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
+  readHeader(ctx, eventCursor, UtilitiesEvent);
+
+  operation = 0;
+  const std::string op = details.getString("single_item_operation");
+  if (op == "store in") {
+    operation = 1;
+  } else if (op == "add to") {
+    operation = 2;
+  } else if (op == "subtract from") {
+    operation = 3;
+  }
+  details.loadBoolInt("force_game_exit", endPlay);
+  const std::string check = details.getString("multi_item_check");
+  details.readShort("single_item_operand", mathAmount);
+  if (check == "none") {
+    itemCheck = 0;
+  } else if (check == "all present") {
+    itemCheck = 1;
+  } else if (check == "one or more present") {
+    itemCheck = 2;
+  }
+  readTarget(details.getString("multi_item_target"), resultItemKind, resultItemIndex);
+  readTarget(details.getString("single_item_target"), mathItemKind, mathItemIndex);
+
+  for (int n = 1; n <= kMultiItems; ++n) {
+    details.optional = true;
+    const std::string entry = details.getString("multi_item_" + std::to_string(n));
+    if (entry.empty()) continue;
+    // An entry without a prefix still counts, as an element of no kind.
+    SpecialItemRef item;
+    if (const TargetPrefix* row = findTargetPrefix(entry)) {
+      item.kindBits = row->kindBits;
+      item.index = numberAfter(entry, row->prefix.size() + 1);
+    }
+    specialItems.push_back(item);
+  }
+}
+
+void UtilitiesRecord::write(const RunContext& ctx, JWriter& writer) const {
+  writeHeader(ctx, writer);
+  writer.beginObject("particular");
+  writer.writeBool("endPlay", endPlay != 0);
+  writer.writeEnum("operation", static_cast<uint32_t>(operation), OperationNames);
+  writer.writeEnum("itemCheck", static_cast<uint32_t>(itemCheck), ItemCheckNames);
+  writer.writeWord("mathAmount", mathAmount);
+  writeTargetType(writer, "mathItemType", mathItemKind);
+  writer.writeInt("mathItemIndex", mathItemIndex);
+  writeTargetType(writer, "resultItemType", resultItemKind);
+  writer.writeInt("resultItemIndex", resultItemIndex);
+  writeSpecialItems(writer, specialItems);
+  writer.endObject();
+}
+
 ZORV_EVENT_CONVERTER(convertUtilities) {
-  (void)ctx;
-  (void)detailsCursor;
-  (void)writer;
-  reportUnknownEventType(eventCursor);
+  UtilitiesRecord record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
 }
 
 }  // namespace zorv
