@@ -62,6 +62,10 @@ TEST(ConvertLevels, TwoLevelsWithOneIdShareTheFileAndBothEnterTheDirectory) {
   EXPECT_EQ(conversion.ctx.entryDirectory[0].entryPoints[0].facing, "East");
   EXPECT_TRUE(conversion.ctx.entryDirectory[1].entryPoints.empty());
   EXPECT_EQ(conversion.ctx.currentLevelIndex, 1);
+  // Nothing of the longer first file is left behind the second.
+  LevelConversion alone(designOf({second}));
+  alone.run();
+  EXPECT_EQ(file, alone.file("Level002.txt"));
 }
 
 TEST(ConvertLevels, LevelWithoutIdIsLevelZero) {

@@ -54,6 +54,29 @@ TEST(ReadMapCell, CellsMustLieInsideTheGrid) {
   }
 }
 
+// The backdrop is looked up before the position is checked, the walls after it.
+TEST(ReadMapCell, MessagesFollowTheReadingOrder) {
+  struct Case {
+    int x;
+    bool aborted;
+    const char* console;
+  } cases[] = {
+      {0, false,
+       "Converting level 1\nCannot map backdrop name 'Lava'\nCannot determine wall graphic mapping for Brick\n"},
+      {100, true, "Converting level 1\nCannot map backdrop name 'Lava'\nI am ConvertZORV version 1.0110\n"},
+  };
+  for (const Case& c : cases) {
+    LevelSource source;
+    source.mapGrid = "[{\"wall_west\":\"Brick\",\"x\":" + std::to_string(c.x) + ",\"y\":0,\"backdrop\":\"Lava\"}]";
+    LevelConversion conversion(designOf({source}));
+    testing::internal::CaptureStderr();
+    conversion.run();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(conversion.aborted, c.aborted) << c.x;
+    EXPECT_EQ(conversion.console, c.console) << c.x;
+  }
+}
+
 // The grid outlives a level: a smaller level writes what earlier levels left in its area, and
 // cells beyond its size keep their data.
 TEST(ReadMapCell, LaterLevelsKeepEarlierCells) {
