@@ -215,15 +215,16 @@ void GuidedTourRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-// Without a "restEvent" object there is nothing to take the five values from: they stay 0.
+// Never optional: without a "restEvent" object the five keys are still looked up (and reported)
+// where the cursor stands, in "details".
 void RestSetting::read(JReader& details) {
-  if (!details.enterObject("restEvent")) return;
+  const bool entered = details.enterObject("restEvent");
   details.readInt("allowResting", allowResting);
   details.readInt("restEvent", restEvent);
   details.readInt("chance", chance);
   details.readInt("everyMin", everyMin);
   details.readInt("prevMinChecked", prevMinChecked);
-  details.leave();
+  if (entered) details.leave();
 }
 
 void RestSetting::write(JWriter& writer) const {

@@ -182,6 +182,44 @@ TEST(EventHeader, TimerIsSixtyFourBitAndLeftOutWhenZero) {
   }
 }
 
+// The id and the chain ids are written as unsigned 32-bit numbers.
+TEST(EventHeader, IdAndChainIdsAreWrittenUnsigned) {
+  struct Case {
+    const char* follow;
+    const char* chainMember;
+  } cases[] = {{"always", "chainEventHappen"}, {"if does not happen", "chainEventNotHappen"}};
+  for (const Case& c : cases) {
+    const std::string json = std::string(R"~({"events":[{"trigger":"always","id":"-3","chained_event_id":"-2",)~") +
+                             R"~("chained_event_follow":")~" + c.follow + "\"}]}";
+    ParsedJson parsed(json);
+    JReader cursor = firstEvent(parsed);
+    cursor.optional = true;
+    RunContext ctx;
+    EventRecord record;
+    record.readHeader(ctx, cursor, CampEvent);
+    std::string out = writeJson([&](JWriter& w) {
+      w.openObject();
+      record.writeHeader(ctx, w);
+      w.endObject();
+    });
+    const std::string chainTrigger =
+        std::string(c.follow) == "always" ? "" : "         \"chainTrigger\":\"If Event does not happen\",\n";
+    EXPECT_EQ(out, "{\n"
+                   "   \"general\":{\"json Line Number\":\"1\",\n"
+                   "      \"eventType\":\"Camp\",\n"
+                   "      \"eventID\":\"4294967293\",\n"
+                   "      \"xy\":[-1,-1],\n"
+                   "      \"control\":{\n" +
+                       chainTrigger +
+                       "         \"facing\":\"Any/All Side(s)\"\n"
+                       "      },\n"
+                       "      \"" + c.chainMember + "\":\"4294967294\"\n"
+                       "   }\n"
+                       "}")
+        << json;
+  }
+}
+
 // Counted over every element of "events", whether or not the element converts.
 TEST(NextEventId, OneAboveTheLargestIdOfTheLevel) {
   struct Case {
