@@ -86,6 +86,15 @@ ZORV_EVENT_CONVERTER(convertTour) {
 }
 
 void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
+  // The grid stays as it is while the level's events are placed on it.
+  struct IndexScope {
+    LevelCellGrid& grid;
+    ~IndexScope() {
+      grid.eventIndexValid = false;
+      grid.eventIndex.clear();
+    }
+  } indexScope{*ctx.cellGrid};
+  indexEventPositions(ctx);
   ctx.nextEventId = 1;
   {
     JReader ids(level);

@@ -62,6 +62,10 @@ void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
 
 // Column-major search; the last column holding the id wins, and within it the first row.
 EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
+  if (ctx.cellGrid->eventIndexValid) {
+    auto it = ctx.cellGrid->eventIndex.find(eventId);
+    return it == ctx.cellGrid->eventIndex.end() ? EventPosition{} : EventPosition{it->second.first, it->second.second};
+  }
   EventPosition found;
   const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
   const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
@@ -74,6 +78,21 @@ EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
     }
   }
   return found;
+}
+
+// Same rule as the scan: per id the first row of the last column that holds it.
+void indexEventPositions(RunContext& ctx) {
+  LevelCellGrid& grid = *ctx.cellGrid;
+  grid.eventIndex.clear();
+  const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      auto [it, added] = grid.eventIndex.try_emplace(grid.at(x, y).eventId, x, y);
+      if (!added && it->second.first != x) it->second = {x, y};
+    }
+  }
+  grid.eventIndexValid = true;
 }
 
 }  // namespace zorv

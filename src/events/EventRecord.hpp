@@ -65,6 +65,8 @@ struct EventPosition {
   int32_t y = -1;
 };
 EventPosition findEventPosition(const RunContext& ctx, int32_t eventId);
+// Indexes the current level's cells for findEventPosition until the grid's eventIndexValid is cleared.
+void indexEventPositions(RunContext& ctx);
 
 // Writes the level file's member "events"; sets ctx.nextEventId first.
 void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer);

@@ -2,6 +2,8 @@
 // The run-wide cell grid: 100 x 100 cells, made once, never cleared between levels.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct MapCell {
 struct LevelCellGrid {
   static constexpr int32_t kSize = 100;
   std::vector<MapCell> cells = std::vector<MapCell>(kSize * kSize);
+  // While a level's events are converted: event id -> the cell the position search picks, so
+  // that placing an event does not scan the whole map.
+  std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventIndex;
+  bool eventIndexValid = false;
+
   MapCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>(x * kSize + y)]; }
   const MapCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x * kSize + y)]; }
 };

@@ -39,6 +39,27 @@ TEST(EventPosition, OnlyTheCurrentMapSizeIsSearched) {
   }
 }
 
+TEST(EventPosition, TheLevelIndexPicksTheSameCellsAsTheScan) {
+  RunContext ctx;
+  ctx.mapWidth = 37;
+  ctx.mapHeight = 23;
+  uint32_t seed = 12345;
+  for (int32_t x = 0; x < 100; ++x) {
+    for (int32_t y = 0; y < 100; ++y) {
+      seed = seed * 1103515245u + 12345u;
+      placeEvent(ctx, x, y, static_cast<int32_t>((seed >> 16) % 40));  // ids repeat, 0 included
+    }
+  }
+  std::vector<EventPosition> scanned;
+  for (int32_t id = -1; id <= 41; ++id) scanned.push_back(findEventPosition(ctx, id));
+  indexEventPositions(ctx);
+  for (int32_t id = -1; id <= 41; ++id) {
+    EventPosition p = findEventPosition(ctx, id);
+    EXPECT_EQ(p.x, scanned[static_cast<size_t>(id + 1)].x) << id;
+    EXPECT_EQ(p.y, scanned[static_cast<size_t>(id + 1)].y) << id;
+  }
+}
+
 // Every conditional member of "general" at once, with the layout of a real level file.
 TEST(EventHeader, EveryMemberInOrderAtLevelDepth) {
   RunContext ctx;
