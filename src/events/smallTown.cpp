@@ -37,12 +37,20 @@ PictureRef smallPicture(std::string_view fileName) {
   return picture;
 }
 
+// Ids are written unsigned, so the counter counts on as a 32-bit unsigned value past the top of
+// the signed range instead of overflowing.
+uint32_t takeNextEventId(RunContext& ctx) {
+  const uint32_t id = static_cast<uint32_t>(ctx.nextEventId);
+  ctx.nextEventId = static_cast<int32_t>(id + 1u);
+  return id;
+}
+
 // A service the town builds gets the town's line, the next free id and no map position.
 void numberService(RunContext& ctx, int32_t townLine, int32_t type, EventRecord& service, uint32_t& chain) {
   service.lineNumber = townLine;
   service.eventType = type;
-  service.eventId = ctx.nextEventId++;
-  chain = static_cast<uint32_t>(service.eventId);
+  chain = takeNextEventId(ctx);
+  service.eventId = static_cast<int32_t>(chain);
 }
 
 // The town writes its services as elements of their own, each closed before the next begins.
@@ -164,7 +172,7 @@ void SmallTownRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
 }
 
 void SmallTownRecord::numberServices(RunContext& ctx) {
-  if (hasTavern) tavernChain = static_cast<uint32_t>(ctx.nextEventId++);
+  if (hasTavern) tavernChain = takeNextEventId(ctx);
   if (hasTemple) numberService(ctx, lineNumber, TempleEvent, temple, templeChain);
   if (hasTrainingHall) numberService(ctx, lineNumber, TrainingHallEvent, trainingHall, trainChain);
   if (hasShop) {

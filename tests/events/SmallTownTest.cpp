@@ -85,6 +85,91 @@ TEST(SmallTownTest, LaterTownsAndEventsTakeTheFollowingIds) {
   EXPECT_TRUE(contains(run.output, "{\"json Line Number\":\"3\",\n               \"eventType\":\"Tavern\","));
 }
 
+// The town fills its shop from "shop_items" itself: the key is the element's "id", not its
+// position, the name stands as it is, and every item has no charges.
+TEST(SmallTownTest, ShopItemsKeepTheirIdsAsKeys) {
+  RunContext ctx;
+  mapServicePictures(ctx);
+  ItemRecord sword;
+  sword.name = "Long Sword";
+  ctx.designItems.items.push_back(sword);
+  EventRun run = runLevelEvents(
+      ctx, oneEventLevel("Small Town", "\"has_shop\":\"true\",\"shop_cost_modifier\":\"Normal\","
+                                       "\"shop_items\":[{\"id\":\"7\",\"name\":\"Long Sword\",\"quantity\":\"3\"},"
+                                       "{\"name\":\"Unknown Thing\"}]"));
+  const std::string expected = levelFile(
+      "\n         {"
+      "\n            \"general\":{\"json Line Number\":\"2\","
+      "\n               \"eventType\":\"Shop\","
+      "\n               \"eventID\":\"6\","
+      "\n               \"xy\":[-1,-1]," +
+      kAnySideControl + "," + smallPicture1("shopkeeper.png") +
+      "\n            },"
+      "\n            \"particular\":{"
+      "\n               \"forceExit\":\"false\","
+      "\n               \"costFactor\":\"Normal\","
+      "\n               \"costToID\":\"20\","
+      "\n               \"buybackPercentage\":\"0\","
+      "\n               \"buyItemsSoldOnly\":\"false\","
+      "\n               \"sellPrice\":\"0\","
+      "\n               \"canID\":\"true\","
+      "\n               \"canAppraiseGems\":\"true\","
+      "\n               \"canAppraiseJewels\":\"true\","
+      "\n               \"inventory\":["
+      "\n                  {"
+      "\n                     \"key\":\"7\","
+      "\n                     \"itemID\":\"Long Sword\","
+      "\n                     \"ready\":\"0\","
+      "\n                     \"quantity\":\"3\","
+      "\n                     \"identified\":\"0\","
+      "\n                     \"charges\":\"0\","
+      "\n                     \"cursed\":\"0\","
+      "\n                     \"paid\":\"0\""
+      "\n                  },"
+      "\n                  {"
+      "\n                     \"key\":\"0\","
+      "\n                     \"itemID\":\"Unknown Thing\","
+      "\n                     \"ready\":\"0\","
+      "\n                     \"quantity\":\"0\","
+      "\n                     \"identified\":\"0\","
+      "\n                     \"charges\":\"0\","
+      "\n                     \"cursed\":\"0\","
+      "\n                     \"paid\":\"0\""
+      "\n                  }"
+      "\n               ]"
+      "\n            }"
+      "\n         },"
+      "\n         {"
+      "\n            \"general\":{\"json Line Number\":\"2\","
+      "\n               \"eventType\":\"Small Town\","
+      "\n               \"eventID\":\"5\","
+      "\n               \"xy\":[-1,-1]," +
+      kAnySideControl +
+      "\n            },"
+      "\n            \"particular\":{"
+      "\n               \"chains\":{\"shop\":\"6\"}"
+      "\n            }"
+      "\n         }");
+  EXPECT_EQ(run.output, expected);
+  EXPECT_TARGET_DIALECT(run.output);
+}
+
+// Ids are 32-bit unsigned in the output: a town just below the top of the signed range numbers
+// its services on past it instead of overflowing.
+TEST(SmallTownTest, ServiceIdsGoOnPastTheSignedRange) {
+  RunContext ctx;
+  mapServicePictures(ctx);
+  EventRun run = runLevelEvents(
+      ctx, "{\"events\":[\n"
+           "{\"id\":\"2147483646\",\"type\":\"Small Town\",\"details\":{\"has_tavern\":\"true\",\"has_vault\":\"true\"}}\n"
+           "]}");
+  EXPECT_FALSE(run.aborted);
+  EXPECT_TRUE(contains(run.output, "\"eventType\":\"Tavern\",\n               \"eventID\":\"2147483647\","));
+  EXPECT_TRUE(contains(run.output, "\"eventType\":\"Vault\",\n               \"eventID\":\"2147483648\","));
+  EXPECT_TRUE(contains(run.output, "\"chains\":{\"tavern\":\"2147483647\",\"vault\":\"2147483648\"}"));
+  EXPECT_EQ(static_cast<uint32_t>(ctx.nextEventId), 2147483649u);
+}
+
 TEST(SmallTownTest, CostModifiersAndTrainedClasses) {
   struct Case {
     const char* details;
@@ -98,6 +183,7 @@ TEST(SmallTownTest, CostModifiersAndTrainedClasses) {
        "Normal"},
       {"\"traininghall_temple_cost_modifier\":\"div 3\",\"shop_cost_modifier\":\"cheap\"", "Normal", "1000", "Free"},
       {"\"traininghall_temple_cost_modifier\":\"Free\"", "Free", "0", "Free"},
+      {"\"shop_cost_modifier\":\"Div 2\"", "Normal", "1000", "Div 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.details);
