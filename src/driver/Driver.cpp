@@ -25,6 +25,20 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Opened for reading, or none. Some systems open a folder like a file and only the first read
+// fails: such an input must not pass for an empty one.
+FilePtr openForReading(const std::string& path) {
+  FilePtr file(std::fopen(path.c_str(), "rb"));
+  if (!file) return file;
+  int c = std::fgetc(file.get());
+  if (c != EOF) {
+    std::ungetc(c, file.get());
+  } else if (std::ferror(file.get())) {
+    file.reset();
+  }
+  return file;
+}
+
 // The folder of the input: up to and including the last backslash or slash; a bare file name
 // lives in the current folder.
 std::string folderOf(const std::string& path) {
@@ -116,13 +130,13 @@ int run(const std::vector<std::string>& args) {
   consolePrint("\n");
   if (args.size() != 1) fatalError("No input file specified");
   const std::string& path = args[0];
-  FilePtr input(std::fopen(path.c_str(), "rb"));
+  FilePtr input = openForReading(path);
   if (!input) fatalError("Cannot open input file");
 
   RunContext ctx;
   ctx.inputFolder = folderOf(path);
   {
-    FilePtr artMap(std::fopen(ctx.outputPath("ZORVArtMap.txt").c_str(), "rb"));
+    FilePtr artMap = openForReading(ctx.outputPath("ZORVArtMap.txt"));
     if (!artMap) fatalError("Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file");
     loadArtMap(ctx, artMap.get());
   }

@@ -4,6 +4,7 @@
 #include "driver/Driver.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // A program may be started with no arguments at all, not even its own name.
+  std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
   return zorv::runConverter(args);
 }

@@ -139,7 +139,7 @@ int JReader::nextChar() {
     }
   }
   int c = block_[blockPos_++];
-  if (c == '\n') {
+  if (c == '\n' && line_ < INT32_MAX) {  // past 2^31 lines the counter stays put
     ++line_;
     if (line_ % 1000 == 0) consolePrintf("%d lines\n", line_);
   }
@@ -350,7 +350,10 @@ int JReader::parse() {
     if (pos >= 0 && std::fseek(input_, 0, SEEK_END) == 0) {
       long end = std::ftell(input_);
       std::fseek(input_, pos, SEEK_SET);
-      if (end > pos) d.text.reserve(static_cast<size_t>(end - pos));
+      // A folder or device can report any size: reserve only what the arena can ever hold.
+      if (end > pos && static_cast<uint64_t>(end - pos) <= UINT32_MAX) {
+        d.text.reserve(static_cast<size_t>(end - pos));
+      }
     }
   }
   d.root = d.nodes.add();
@@ -360,9 +363,9 @@ int JReader::parse() {
   stack_.clear();
   Token t = nextToken();
   if (t != TOpenBrace) syntaxFatal(UnexpectedToken, "File missing open '{'");
-  ListId members = 0;
-  parseObject(members, 1);
-  d.nodes[d.root].members = members;
+  // Straight into the root (pool addresses are stable): a fatal error further on still leaves
+  // the members read so far in the tree, to be released with their dots.
+  parseObject(d.nodes[d.root].members, 1);
   return status;
 }
 

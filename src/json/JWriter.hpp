@@ -44,7 +44,7 @@ class JWriter {
 
   // A quoted text as an array element's value (call beginElement first).
   void writeQuoted(std::string_view text);
-  // Bytes as they are, for bare array elements.
+  // A bare array element (call beginElement first); quotes and backslashes escaped as in quoted texts.
   void writeRaw(std::string_view bytes);
 
   template <size_t N>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TestSupport.hpp"
@@ -143,6 +144,40 @@ TEST(JReaderSyntax, ReleasePrintsADotPerThousandListsAndALineFeedPer40000) {
   EXPECT_EQ(releaseText(997), "");      // 997 + the root's list + "a" = 999
   EXPECT_EQ(releaseText(998), ".");
   EXPECT_EQ(releaseText(39998), std::string(40, '.') + "\n");
+}
+
+TEST(JReaderSyntax, AFatalErrorLeavesTheCompletedMembersToBeReleased) {
+  // 999 members holding an empty object each, then two members without a comma between them:
+  // the root's list and the 999 make 1000 lists, one dot when the tree is released.
+  std::string json = "{";
+  for (int i = 0; i < 999; ++i) json += "\"k" + std::to_string(i) + "\":{},";
+  json += "\"x\":1 \"y\":2}";
+  ScratchDir dir;
+  writeFile(dir.file("in.json"), json);
+  std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  JReader reader(in, nullptr);
+  CaptureStdout();
+  EXPECT_THROW(reader.parse(), ConversionAbort);
+  EXPECT_EQ(GetCapturedStdout(), "List not properly terminated\n   Error occurred at line number 1\n\n");
+  JReader cursor(reader);
+  EXPECT_EQ(text(cursor, "x"), "1");
+  CaptureStdout();
+  reader.release();
+  EXPECT_EQ(GetCapturedStdout(), ".");
+  std::fclose(in);
+}
+
+// Where a folder opens like a file, it reports a size it does not have and reads nothing.
+TEST(JReaderSyntax, AFolderAsInputIsAnEmptyInputNotACrash) {
+  ScratchDir dir;
+  std::FILE* in = std::fopen(dir.path().string().c_str(), "rb");
+  if (!in) GTEST_SKIP() << "folders do not open as files here";
+  JReader reader(in, nullptr);
+  CaptureStdout();
+  EXPECT_THROW(reader.parse(), ConversionAbort);
+  EXPECT_EQ(GetCapturedStdout(), "File missing open '{'\n   Error occurred at line number 1\n\n");
+  std::fclose(in);
 }
 
 // ------------------------------------------------------------------ cursor
