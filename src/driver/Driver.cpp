@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "art/ArtMap.hpp"
 #include "databases/Monsters.hpp"
@@ -167,6 +168,13 @@ int runConverter(const std::vector<std::string>& args) {
   try {
     status = run(args);
   } catch (const ConversionAbort&) {
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    // A design too large for this machine ends like any other fatal problem, not with a crash.
+    try {
+      fatalError("Out of memory");
+    } catch (const ConversionAbort&) {
+    }
     status = 1;
   }
   std::fflush(stdout);
