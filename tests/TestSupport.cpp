@@ -1,10 +1,21 @@
 #include "TestSupport.hpp"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstring>
+
+#include "windows/WinProcess.hpp"
+#else
+#include <sys/wait.h>
+#endif
 
 namespace zorv::test {
 
@@ -12,7 +23,47 @@ namespace fs = std::filesystem;
 
 namespace {
 // The message box and the prompts wait for a line on standard input: tests must never wait.
-[[maybe_unused]] const bool stdinClosed = std::freopen("/dev/null", "r", stdin) != nullptr;
+[[maybe_unused]] const bool stdinClosed = std::freopen(kNullDevice, "r", stdin) != nullptr;
+
+#ifdef _WIN32
+// A fatal error inside the test process would open a real message box, and its text could not
+// be checked. The tests' own import of MessageBoxA is pointed at a stand-in that writes the line
+// the other builds write to standard error. (The boxes of the executable are watched by
+// runProgram, see windows/WinProcess.hpp.)
+int WINAPI messageBoxToStderr(HWND, LPCSTR text, LPCSTR title, UINT) {
+  std::fprintf(stderr, "%s: %s\n", title, text);
+  std::fflush(stderr);
+  return IDOK;
+}
+
+bool redirectMessageBox() {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       dll->Name; ++dll) {
+    if (_stricmp(reinterpret_cast<char*>(base + dll->Name), "user32.dll") != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+        base + (dll->OriginalFirstThunk ? dll->OriginalFirstThunk : dll->FirstThunk));
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<char*>(byName->Name), "MessageBoxA") != 0) continue;
+      DWORD old = 0;
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+      slots->u1.Function = reinterpret_cast<ULONG_PTR>(&messageBoxToStderr);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+      return true;
+    }
+  }
+  return false;
+}
+
+[[maybe_unused]] const bool messageBoxRedirected = redirectMessageBox();
+#endif
 }  // namespace
 
 ScratchDir::ScratchDir() {
@@ -42,6 +93,35 @@ std::string readFile(const std::string& path) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+#ifndef _WIN32
+namespace {
+std::string shellQuoted(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+}  // namespace
+#endif
+
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workDir, const std::string& stdoutPath,
+               const std::string& stderrPath) {
+  const std::string out = stdoutPath.empty() ? kNullDevice : stdoutPath;
+  const std::string err = stderrPath.empty() ? kNullDevice : stderrPath;
+#ifdef _WIN32
+  return runWindowsProgram(program, workDir, args, out, err);
+#else
+  std::string cmd;
+  if (!workDir.empty()) cmd = "cd " + shellQuoted(workDir) + " && ";
+  cmd += shellQuoted(program);
+  for (const std::string& a : args) cmd += " " + shellQuoted(a);
+  cmd += " <" + std::string(kNullDevice) + " >" + shellQuoted(out);
+  cmd += err == out ? std::string(" 2>&1") : " 2>" + shellQuoted(err);
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+#endif
 }
 
 ParsedJson::ParsedJson(std::string_view json) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -30,6 +31,23 @@ class ScratchDir {
 
 void writeFile(const std::string& path, std::string_view bytes);
 std::string readFile(const std::string& path);
+
+// The device that reads as empty and swallows what is written.
+#ifdef _WIN32
+inline constexpr char kNullDevice[] = "NUL";
+#else
+inline constexpr char kNullDevice[] = "/dev/null";
+#endif
+
+// Runs program with args as a child process, in workDir (the current folder when empty), with
+// an empty standard input. Standard output and standard error go to the two files (the same
+// path takes both; an empty path discards). Returns the exit status, or -1 when the program
+// did not start or did not end normally. On Windows the tests answer the program's message
+// boxes themselves and write each one to the standard error file as the line the other builds
+// print there, "<title>: <text>" (see windows/WinProcess.hpp).
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workDir, const std::string& stdoutPath,
+               const std::string& stderrPath);
 
 // A parsed document held in a temporary file. The reader's reports go to an error log in
 // memory (see errors()).

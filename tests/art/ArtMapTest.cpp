@@ -81,7 +81,7 @@ TEST(ArtMapLoad, WaitsForEnterOnceInTheWholeRun) {
   console += load(ctx, "\"c\n");
   std::string rest;
   for (int ch; (ch = std::fgetc(stdin)) != EOF;) rest.push_back(static_cast<char>(ch));
-  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+  ASSERT_NE(std::freopen(kNullDevice, "r", stdin), nullptr);
 
   EXPECT_EQ(console,
             "syntax error in string:\n\"a\n\nPress Enter -->"

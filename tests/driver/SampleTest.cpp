@@ -1,9 +1,7 @@
 // The sample design converts cleanly: exit status 0, every output written and well-formed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
@@ -17,12 +15,11 @@ TEST(Sample, ConvertsWithWellFormedOutputs) {
   ScratchDir dir;
   fs::copy(fs::path(ZORV_EXAMPLES_DIR) / "sample", dir.path() / "sample");
   const fs::path folder = dir.path() / "sample";
-  std::string cmd = "'" ZORV_EXE "' '" + (folder / "castle.json").string() + "' </dev/null >'" +
-                    (dir.path() / "console.txt").string() + "' 2>&1";
-  int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << readFile((dir.path() / "console.txt").string());
-  std::string console = readFile((dir.path() / "console.txt").string());
+  const std::string consolePath = (dir.path() / "console.txt").string();
+  int rc = runProgram(ZORV_EXE, {(folder / "castle.json").string()}, "", consolePath,
+                      (dir.path() / "stderr.txt").string());
+  std::string console = readFile(consolePath);
+  EXPECT_EQ(rc, 0) << console;
   EXPECT_NE(console.find("All Done.  Press Enter -->"), std::string::npos);
   EXPECT_EQ(console.find("Unknown event type"), std::string::npos) << console;
 

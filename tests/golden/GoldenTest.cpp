@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,6 +17,9 @@
 #include <vector>
 
 #include "TestSupport.hpp"
+#ifdef _WIN32
+#include "windows/WinProcess.hpp"
+#endif
 
 namespace zorv::test {
 namespace {
@@ -33,14 +35,6 @@ std::vector<std::string> goldenCases() {
   }
   std::sort(cases.begin(), cases.end());
   return cases;
-}
-
-int runProgram(const std::string& runDir, const std::string& outDir, const std::vector<std::string>& args) {
-  std::string cmd = "cd '" + runDir + "' && '" ZORV_EXE "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " </dev/null >'" + outDir + "/console.txt' 2>'" + outDir + "/stderr.txt'";
-  int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 class Golden : public testing::TestWithParam<std::string> {};
@@ -66,7 +60,8 @@ TEST_P(Golden, OutputsMatchByteForByte) {
       start = end + 1;
     }
   }
-  int status = runProgram(runDir.string(), outDir.string(), args);
+  int status = runProgram(ZORV_EXE, args, runDir.string(), (outDir / "console.txt").string(),
+                          (outDir / "stderr.txt").string());
 
   int expectedStatus = 0;
   if (fs::exists(caseDir / "expected" / "status")) {
@@ -95,7 +90,12 @@ TEST_P(Golden, OutputsMatchByteForByte) {
     const bool captured = name == "console.txt" || name == "stderr.txt";
     const fs::path actual = (captured ? outDir : runDir) / name;
     ASSERT_TRUE(fs::exists(actual)) << name << " was not written";
-    EXPECT_EQ(readFile(actual.string()), readFile(e.path().string())) << "in " << name;
+    std::string expected = readFile(e.path().string());
+#ifdef _WIN32
+    // A Windows console program's standard output is in text mode.
+    if (name == "console.txt") expected = withCrLf(expected);
+#endif
+    EXPECT_EQ(readFile(actual.string()), expected) << "in " << name;
   }
   for (const auto& e : fs::directory_iterator(runDir)) {
     const std::string name = e.path().filename().string();

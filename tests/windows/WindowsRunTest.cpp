@@ -1,0 +1,158 @@
+// The Windows executable as Windows users run it: the path forms they type, and the message
+// boxes of the fatal paths.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestSupport.hpp"
+#include "windows/WinProcess.hpp"
+
+namespace zorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kInputs[] = {"castle.json", "ZORVArtMap.txt"};
+
+void copySample(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const char* name : kInputs) {
+    fs::copy_file(fs::path(ZORV_EXAMPLES_DIR) / "sample" / name, folder / name);
+  }
+}
+
+// Every file of the folder that is not an input, with its bytes.
+std::map<std::string, std::string> outputsIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name != kInputs[0] && name != kInputs[1]) {
+      files[name] = readFile(e.path().string());
+    }
+  }
+  return files;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string console, errors;
+};
+
+RunResult convert(const fs::path& workDir, const std::vector<std::string>& args, const fs::path& logs) {
+  RunResult r;
+  r.status = runProgram(ZORV_EXE, args, workDir.string(), (logs / "console.txt").string(),
+                        (logs / "stderr.txt").string());
+  r.console = readFile((logs / "console.txt").string());
+  r.errors = readFile((logs / "stderr.txt").string());
+  return r;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The system's own parser must give every argument back unchanged.
+TEST(WindowsCommandLine, ArgumentsSurviveQuoting) {
+  const char* const args[] = {"design.json", "C:\\my designs\\castle.json", "C:\\my designs\\",
+                              "say \"hi\"", "back\\\\\"slash", "", "tab\there", "..\\castle.json"};
+  for (const char* arg : args) {
+    const std::string line = "ConvertZORV.exe " + quoteArgument(arg);
+    std::wstring wide(line.begin(), line.end());
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(wide.c_str(), &argc);
+    ASSERT_NE(argv, nullptr);
+    ASSERT_EQ(argc, 2) << line;
+    std::wstring back(argv[1]);
+    LocalFree(argv);
+    EXPECT_EQ(std::string(back.begin(), back.end()), arg) << line;
+  }
+}
+
+TEST(WindowsPaths, OutputsGoToTheInputsFolderWhateverTheFormOfThePath) {
+  ScratchDir scratch;
+  const fs::path logs = scratch.path() / "logs";
+  fs::create_directories(logs);
+
+  // The reference run: an absolute path with a drive letter and backslashes.
+  const fs::path reference = scratch.path() / "reference";
+  copySample(reference);
+  const std::string referencePath = (reference / "castle.json").make_preferred().string();
+  ASSERT_EQ(referencePath.substr(1, 2), ":\\") << referencePath;
+  RunResult ref = convert(scratch.path(), {referencePath}, logs);
+  ASSERT_EQ(ref.status, 0) << ref.console << ref.errors;
+  EXPECT_TRUE(endsWith(ref.console, "All Done.  Press Enter -->")) << ref.console;
+  const auto expected = outputsIn(reference);
+  ASSERT_TRUE(expected.count("JReaderErrors.txt"));
+  ASSERT_TRUE(expected.count("Classes.txt"));
+
+  struct Case {
+    const char* what;
+    const char* folder;   // where the design lies, under the scratch folder
+    const char* workDir;  // where the program starts, under the scratch folder
+    std::string argument;
+  };
+  const fs::path base = scratch.path();
+  std::string forward = (base / "forward" / "castle.json").string();
+  for (char& c : forward) {
+    if (c == '\\') c = '/';
+  }
+  const Case cases[] = {
+      {"parent folder", "up", "up\\castle", "..\\castle.json"},
+      {"forward slashes", "forward", "", forward},
+      {"folder name with blanks", "my designs\\castle one", "",
+       (base / "my designs" / "castle one" / "castle.json").string()},
+      {"relative with blanks", "my designs\\castle two", "my designs",
+       "castle two\\castle.json"},
+      {"bare file name", "bare", "bare", "castle.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + c.argument);
+    const fs::path folder = base / c.folder;
+    copySample(folder);
+    const fs::path workDir = base / c.workDir;
+    fs::create_directories(workDir);
+    RunResult r = convert(workDir, {c.argument}, logs);
+    EXPECT_EQ(r.status, 0) << r.console << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const auto written = outputsIn(folder);
+    for (const auto& [name, bytes] : expected) {
+      EXPECT_TRUE(written.count(name)) << name << " was not written";
+    }
+    for (const auto& [name, bytes] : written) {
+      auto it = expected.find(name);
+      if (it == expected.end()) {
+        ADD_FAILURE() << "unexpected output " << name;
+      } else {
+        EXPECT_TRUE(it->second == bytes) << name << " differs from the reference run";
+      }
+    }
+    if (workDir != folder) {
+      for (const auto& e : fs::directory_iterator(workDir)) {
+        EXPECT_TRUE(e.is_directory()) << e.path().string() << " written outside the design's folder";
+      }
+    }
+  }
+}
+
+TEST(WindowsFatal, EachMessageBoxInTurnThenExitStatusOne) {
+  ScratchDir scratch;
+  const fs::path folder = scratch.path() / "castle";
+  copySample(folder);
+  fs::create_directories(folder / "monsters.txt");  // in the way of the first database
+  RunResult r = convert(folder, {(folder / "castle.json").string()}, scratch.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors,
+            "Error: Cannot open output file 'monsters.txt'\n"
+            "Error: JReader error\n");
+  EXPECT_FALSE(endsWith(r.console, "All Done.  Press Enter -->"));
+}
+
+}  // namespace
+}  // namespace zorv::test
+#endif
