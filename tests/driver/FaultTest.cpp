@@ -1,0 +1,375 @@
+// The converter as a child process against a hostile file system: folders it cannot write,
+// inputs it cannot read, outputs that are folders, a file size limit that makes a write fail
+// part-way. Every such run must end with the fatal message on standard error, exit status 1
+// and no "All Done."; and no run ever writes outside the folder of its input. POSIX only: the
+// faults are made with fork, setrlimit and file attributes.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.hpp"
+
+namespace zorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs the converter with stdin from /dev/null in cwd; fileSizeLimit applies RLIMIT_FSIZE in
+// the child with SIGXFSZ ignored, so an oversized write fails with EFBIG instead of killing it.
+RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd,
+                       rlim_t fileSizeLimit = RLIM_INFINITY) {
+  std::vector<std::string> argvText{ZORV_EXE};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string dir = cwd.string();
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(126);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (fileSizeLimit != RLIM_INFINITY) {
+      struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  RunResult result;
+  // Both pipes at once: a child blocked on a full pipe would never end.
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int openPipes = 2;
+  while (openPipes > 0) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --openPipes;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// A design that reaches every output: one monster, spell and item, a 100 x 100 level (about
+// 2.5 MB of level file, though it lists no cell) and the global data. Missing keys are only
+// reported.
+constexpr const char* kDesign = R"({
+   "ZORVExport": [ { "Build Date": "Dec 20 2026", "Build Time": "10:15:00" } ],
+   "art": [ { "name": "Castle Walls" } ],
+   "sounds": [ { "name": "Door Creak" } ],
+   "monsters": [ { "class": "monster", "name": "Kobold", "id": 1 } ],
+   "spells": [ { "id": 1, "name": "Sleep", "spell_book": "magic-user", "spell_level": 1 } ],
+   "items": [ { "id": 1, "identified_name": "Dagger", "ready_slot": "weapon_hand", "weapon_type": "hand_thrown" } ],
+   "levels": [
+      {
+         "id": 1,
+         "config": {
+            "name": "Keep", "map_width": 100, "map_height": 100, "is_overland": 0,
+            "art_slots": { "dungeon_combat": "none", "wilderness_combat": "none", "treasure": "", "camp": "" },
+            "rest_events": [], "entry_points": [ { "id": 0, "facing": "north", "x": 1, "y": 2 } ],
+            "zones": [], "step_events": []
+         },
+         "map_grid": [],
+         "events": []
+      }
+   ],
+   "global": { "design_name": "Faults", "start_level": 1, "start_entrypoint": 0, "start_equipment_level": "poor" }
+}
+)";
+
+constexpr const char* kArtMap = "\"Castle Walls - slot 1\" \"wall.png\" \"door.png\" \"overlay.png\"\n";
+
+const std::vector<std::string> kOutputs = {"JReaderErrors.txt", "monsters.txt", "spells.txt",
+                                           "items.txt",         "Level001.txt", "GlobalData.txt",
+                                           "Classes.txt"};
+
+bool runningAsRoot() { return geteuid() == 0; }
+
+// What a folder tree holds: relative path -> kind, size and modification time.
+using Listing = std::map<std::string, std::string>;
+
+Listing listTree(const fs::path& root, const fs::path& skip) {
+  Listing listing;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    if (p == skip) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) continue;
+    listing[fs::relative(p, root).string()] =
+        std::to_string(st.st_mode) + "/" + std::to_string(st.st_size) + "/" +
+        std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  }
+  return listing;
+}
+
+class FaultTest : public testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+
+  // A fresh input folder with the design and its art map beside a folder that must stay as it is.
+  void reset() {
+    input = scratch.path() / "design";
+    fs::remove_all(input);
+    cwd = scratch.path() / "elsewhere";
+    fs::create_directories(input);
+    fs::create_directories(cwd);
+    fs::create_directories(scratch.path() / "neighbour");
+    writeFile((scratch.path() / "neighbour" / "keep.txt").string(), "untouched\n");
+    writeFile((input / "design.json").string(), kDesign);
+    writeFile((input / "ZORVArtMap.txt").string(), kArtMap);
+  }
+
+  // Taken right before a run: everything around the input folder, and the folder itself.
+  void snapshot() {
+    outside = listTree(scratch.path(), input);
+    inside = listTree(input, fs::path());
+  }
+
+  RunResult convert(rlim_t fileSizeLimit = RLIM_INFINITY) {
+    snapshot();
+    return runConverter({(input / "design.json").string()}, cwd, fileSizeLimit);
+  }
+
+  void expectNothingOutside() {
+    EXPECT_EQ(listTree(scratch.path(), input), outside) << "a run wrote outside its input folder";
+  }
+
+  // The fatal end: the message on standard error, status 1, no final prompt.
+  void expectFatal(const RunResult& r, const std::string& message) {
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Error: " + message), std::string::npos) << "stderr: " << r.err;
+    EXPECT_EQ(r.out.find("All Done."), std::string::npos);
+    expectNothingOutside();
+  }
+
+  ScratchDir scratch;
+  fs::path input;
+  fs::path cwd;
+  Listing outside;
+  Listing inside;
+};
+
+TEST_F(FaultTest, CleanRunWritesOnlyItsOutputsIntoTheInputFolder) {
+  RunResult r = convert();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("All Done."), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  expectNothingOutside();
+  EXPECT_TRUE(fs::is_empty(cwd)) << "the current folder of the run was written";
+  EXPECT_EQ(readFile((input / "design.json").string()), kDesign);
+  EXPECT_EQ(readFile((input / "ZORVArtMap.txt").string()), kArtMap);
+  std::set<std::string> written;
+  for (const auto& e : fs::directory_iterator(input)) written.insert(e.path().filename().string());
+  for (const std::string& name : written) {
+    bool known = name == "design.json" || name == "ZORVArtMap.txt" ||
+                 std::find(kOutputs.begin(), kOutputs.end(), name) != kOutputs.end();
+    EXPECT_TRUE(known) << "unexpected file " << name;
+  }
+  EXPECT_TRUE(written.count("JReaderErrors.txt"));
+  EXPECT_TRUE(written.count("Level001.txt"));
+}
+
+#ifdef ZORV_GENERATOR
+// A wild design (odd level ids, damaged texts and art map) stays inside its folder as well.
+TEST_F(FaultTest, WildDesignWritesOnlyLevelFilesAndDatabasesIntoTheInputFolder) {
+  std::string cmd = std::string("'") + ZORV_GENERATOR + "' --size small --mode wild --seed 11 --out '" +
+                    input.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  RunResult r = convert();
+  ASSERT_EQ(r.status, 0) << r.err;
+  expectNothingOutside();
+  EXPECT_TRUE(fs::is_empty(cwd));
+  const std::regex levelFile("Level-?[0-9]{3,}\\.txt");
+  for (const auto& e : fs::directory_iterator(input)) {
+    const std::string name = e.path().filename().string();
+    bool known = name == "design.json" || name == "ZORVArtMap.txt" || std::regex_match(name, levelFile) ||
+                 std::find(kOutputs.begin(), kOutputs.end(), name) != kOutputs.end();
+    EXPECT_TRUE(known) << "unexpected file " << name;
+    EXPECT_TRUE(e.is_regular_file()) << name;
+  }
+}
+#endif
+
+// Root ignores permission bits, so a read-only folder is made with the immutable attribute
+// there (which root cannot write through either); without that attribute the test is skipped
+// and the folder-named outputs below stand in for it.
+class ImmutableGuard {
+ public:
+  explicit ImmutableGuard(const fs::path& dir) : dir_(dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      int set = flags | FS_IMMUTABLE_FL;
+      active_ = ioctl(fd, FS_IOC_SETFLAGS, &set) == 0;
+    }
+    close(fd);
+  }
+  ~ImmutableGuard() {
+    if (!active_) return;
+    int fd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) close(fd);
+  }
+  bool active() const { return active_; }
+
+ private:
+  fs::path dir_;
+  bool active_ = false;
+};
+
+TEST_F(FaultTest, ReadOnlyInputFolderEndsTheRunBeforeAnyOutput) {
+  std::unique_ptr<ImmutableGuard> immutable;
+  if (runningAsRoot()) {
+    immutable = std::make_unique<ImmutableGuard>(input);
+    if (!immutable->active()) {
+      GTEST_SKIP() << "running as root without the immutable attribute: permission bits do not "
+                      "bind root (OutputFileIsAFolder covers outputs that cannot be created)";
+    }
+  } else {
+    fs::permissions(input, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  RunResult r = convert();
+  if (immutable) {
+    immutable.reset();
+  } else {
+    fs::permissions(input, fs::perms::owner_all);
+  }
+  expectFatal(r, "Cannot open output file 'JReaderErrors.txt'");
+  EXPECT_EQ(listTree(input, fs::path()), inside) << "something was written into the folder";
+}
+
+// Outputs that cannot be created because a folder of that name is in the way; each one ends
+// the run, whatever was written before it, and the folder is left alone.
+TEST_F(FaultTest, OutputFileIsAFolder) {
+  for (const std::string& name : kOutputs) {
+    SCOPED_TRACE(name);
+    reset();
+    fs::create_directory(input / name);
+    writeFile((input / name / "inside.txt").string(), "kept\n");
+    RunResult r = convert();
+    expectFatal(r, "Cannot open output file '" + name + "'");
+    EXPECT_TRUE(fs::is_directory(input / name));
+    EXPECT_EQ(readFile((input / name / "inside.txt").string()), "kept\n");
+  }
+}
+
+// An input or art map that opens but cannot be read (a folder of that name): the run must not
+// go on as if it were empty.
+TEST_F(FaultTest, InputOrArtMapThatCannotBeReadEndsTheRun) {
+  struct Case {
+    const char* what;
+    const char* replaced;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"input is a folder", "design.json", "Cannot open input file"},
+      {"art map is a folder", "ZORVArtMap.txt",
+       "Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    fs::remove_all(input / c.replaced);
+    fs::create_directory(input / c.replaced);
+    RunResult r = convert();
+    expectFatal(r, c.message);
+    for (const std::string& name : kOutputs) EXPECT_FALSE(fs::exists(input / name)) << name;
+  }
+}
+
+TEST_F(FaultTest, InputOrArtMapWithoutReadPermissionEndsTheRun) {
+  if (runningAsRoot()) GTEST_SKIP() << "root reads files whatever their permission bits";
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"design.json", "Cannot open input file"},
+      {"ZORVArtMap.txt", "Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reset();
+    fs::permissions(input / c.file, fs::perms::none);
+    RunResult r = convert();
+    fs::permissions(input / c.file, fs::perms::owner_read | fs::perms::owner_write);
+    expectFatal(r, c.message);
+    for (const std::string& name : kOutputs) EXPECT_FALSE(fs::exists(input / name)) << name;
+  }
+}
+
+// A file size limit makes a write fail part-way: in the first database for a tiny limit, in
+// the level file (about 2.5 MB) for a larger one.
+TEST_F(FaultTest, WriteThatFailsPartWayEndsTheRun) {
+  for (rlim_t limit : {rlim_t{200}, rlim_t{100000}}) {
+    SCOPED_TRACE(limit);
+    reset();
+    RunResult r = convert(limit);
+    expectFatal(r, "Cannot write output file '");
+    for (const std::string& name : kOutputs) {
+      if (fs::exists(input / name)) {
+        EXPECT_LE(fs::file_size(input / name), limit) << name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+#endif  // _WIN32
