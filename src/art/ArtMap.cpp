@@ -125,7 +125,11 @@ std::string defaultBackdropArtSet(int32_t isOverland, int32_t levelId) {
 
 int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] == name) return static_cast<int32_t>(i) + 1;
+    // Slot names differ mostly in their last character: look at it before the whole text.
+    const std::string& slot = slots[i];
+    if (slot.size() == name.size() && (name.empty() || slot.back() == name.back()) && slot == name) {
+      return static_cast<int32_t>(i) + 1;
+    }
   }
   consolePrint("Cannot determine wall graphic mapping for " + std::string(name) + "\n");
   return 1;

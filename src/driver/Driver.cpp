@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "art/ArtMap.hpp"
 #include "databases/Monsters.hpp"
@@ -27,10 +28,12 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opened for reading, or none. Some systems open a folder like a file and only the first read
-// fails: such an input must not pass for an empty one.
-FilePtr openForReading(const std::string& path) {
+// fails: such an input must not pass for an empty one. A buffer given here (it must outlive
+// the file) replaces the small default one.
+FilePtr openForReading(const std::string& path, std::vector<char>* buffer = nullptr) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) return file;
+  if (buffer) std::setvbuf(file.get(), buffer->data(), _IOFBF, buffer->size());
   int c = std::fgetc(file.get());
   if (c != EOF) {
     std::ungetc(c, file.get());
@@ -131,7 +134,10 @@ int run(const std::vector<std::string>& args) {
   consolePrint("\n");
   if (args.size() != 1) fatalError("No input file specified");
   const std::string& path = args[0];
-  FilePtr input = openForReading(path);
+  // The reader takes the input 1000 bytes at a time: a large stdio buffer behind it spares
+  // most of the system calls.
+  std::vector<char> inputBuffer(1 << 18);
+  FilePtr input = openForReading(path, &inputBuffer);
   if (!input) fatalError("Cannot open input file");
 
   RunContext ctx;

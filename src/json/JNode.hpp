@@ -2,12 +2,15 @@
 // The document tree. Nodes and lists live in chunked pools and refer to each other by index
 // (0 is "none"), texts live in one arena and member names are interned: a 100 MB design
 // stays well under twice its size in memory.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace zorv {
@@ -29,40 +32,126 @@ struct JNodeList {
   NodeId first = 0;
   NodeId last = 0;
   int32_t line = 0;
+  // False when no name occurs twice among the members, so that a lookup may start anywhere
+  // and still find the first. Set conservatively by the parser.
+  bool namesMayRepeat = false;
 };
 
-// Pool with stable addresses and no reallocation peak: fixed-size chunks.
+// Storage for the large parts of the tree, left uninitialised. For a large document, huge
+// pages (where the system offers them) spare a page fault for every 4 KB that the parser fills.
+void* allocateLarge(size_t bytes, bool hugePages);
+void releaseLarge(void* block, size_t bytes, bool hugePages) noexcept;
+
+struct LargeRelease {
+  size_t bytes = 0;
+  bool hugePages = false;
+  void operator()(void* block) const { releaseLarge(block, bytes, hugePages); }
+};
+
+// Pool with stable addresses and no reallocation peak: fixed-size chunks, each element
+// constructed once, when it is added.
 template <typename T>
 class ChunkPool {
+  static_assert(std::is_trivially_destructible_v<T>, "chunks are freed without destructors");
+
  public:
-  static constexpr uint32_t kShift = 14;
+  // About 2 MB a chunk: one huge page.
+  static constexpr uint32_t kShift = sizeof(T) <= 16 ? 17 : 16;
   static constexpr uint32_t kChunk = 1u << kShift;
-  uint32_t add() {
-    if ((count_ & (kChunk - 1)) == 0) chunks_.emplace_back(new T[kChunk]);
+  bool hugePages = false;  // for the chunks still to come
+  uint32_t add(const T& value = T()) {
+    if ((count_ & (kChunk - 1)) == 0) {
+      constexpr size_t bytes = sizeof(T) * kChunk;
+      std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(allocateLarge(bytes, hugePages)),
+                                            LargeRelease{bytes, hugePages});
+      chunks_.push_back(std::move(chunk));
+    }
+    new (chunks_.back().get() + (count_ & (kChunk - 1))) T(value);
     return count_++;
   }
-  T& operator[](uint32_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
-  const T& operator[](uint32_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  T& operator[](uint32_t i) { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
+  const T& operator[](uint32_t i) const { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
   uint32_t size() const { return count_; }
   void clear() {
     chunks_.clear();
     count_ = 0;
+    hugePages = false;
   }
 
  private:
-  std::vector<std::unique_ptr<T[]>> chunks_;
+  std::vector<std::unique_ptr<T, LargeRelease>> chunks_;
   uint32_t count_ = 0;
+};
+
+// The value texts, back to back. Like a growing string, but writers may ask for room and fill it
+// directly; eight spare bytes past the room let them copy whole words.
+class TextArena {
+ public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+
+  const char* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  void reserve(size_t n, bool hugePages = false) {
+    if (n > capacity_) reallocate(n, hugePages);
+  }
+  void clear() {
+    data_.reset();
+    size_ = capacity_ = 0;
+  }
+  // Room for n more bytes, eight spare ones after them; commit() what was written.
+  char* room(size_t n) {
+    if (capacity_ - size_ < n + 8) reallocate(std::max(capacity_ * 2, size_ + n + 8), data_.get_deleter().hugePages);
+    return data_.get() + size_;
+  }
+  void commit(size_t n) { size_ += n; }
+  void truncate(size_t n) { size_ = n; }
+
+ private:
+  void reallocate(size_t n, bool hugePages) {
+    std::unique_ptr<char, LargeRelease> bigger(static_cast<char*>(allocateLarge(n, hugePages)),
+                                               LargeRelease{n, hugePages});
+    if (size_) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = n;
+  }
+  std::unique_ptr<char, LargeRelease> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// Member names by id: an open-addressing table over interned texts.
+class NameTable {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  NameTable();
+  void clear();
+  // Id of the name, or kNone.
+  uint32_t find(std::string_view name) const;
+  uint32_t intern(std::string_view name);
+  std::string_view text(uint32_t id) const { return views_[id]; }
+  uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
+
+ private:
+  static uint64_t hash(std::string_view name);
+  void grow();
+  std::deque<std::string> store_;         // stable: the views point into it
+  std::vector<std::string_view> views_;   // by id; 0 is the empty name
+  std::vector<uint32_t> slots_;           // id + 1, 0 for a free slot
+  std::vector<uint32_t> slotHashes_;
 };
 
 struct JDocument {
   ChunkPool<JNode> nodes;     // index 0 is a dummy so that 0 means none
   ChunkPool<JNodeList> lists;  // likewise
-  std::string text;            // value texts, back to back
-  std::deque<std::string> names{std::string()};  // stable: nameIds keys point into it
-  std::unordered_map<std::string_view, uint32_t> nameIds;
+  TextArena text;
+  NameTable names;
   NodeId root = 0;
   // Per name id (0: the start of an object), the name that followed it most recently.
   std::vector<uint32_t> successors{0};
+  // Per name id, the newest list that holds it (or a list inside that one).
+  std::vector<ListId> nameLastList{0};
   uint32_t successor(uint32_t name) const { return successors[name]; }
   void setSuccessor(uint32_t name, uint32_t next) { successors[name] = next; }
 
@@ -71,7 +160,7 @@ struct JDocument {
   uint32_t internName(std::string_view name);
   // Name id, or UINT32_MAX when no node has that name.
   uint32_t lookupName(std::string_view name) const;
-  std::string_view nameOf(const JNode& n) const { return names[n.name]; }
+  std::string_view nameOf(const JNode& n) const { return names.text(n.name); }
   std::string_view valueOf(const JNode& n) const {
     return std::string_view(text.data() + n.valueOff, n.valueLen);
   }

@@ -4,8 +4,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "driver/Fatal.hpp"
+#include "json/WordScan.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
@@ -13,26 +19,208 @@ namespace zorv {
 
 namespace {
 constexpr uint32_t kNoName = UINT32_MAX;
+// From this input size on the tree is held in huge pages: for small documents the fault of a
+// page is cheaper than clearing a huge one.
+constexpr size_t kLargeInput = size_t{16} << 20;
 // Deeper input is refused rather than allowed to exhaust the stack.
 constexpr int kMaxNesting = 1000;
 
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// Bytes that end a run of ordinary characters inside a quoted string.
-struct StringStops {
-  bool stop[256] = {};
-  constexpr StringStops() : stop() {
-    stop[static_cast<unsigned char>('"')] = true;
-    stop[static_cast<unsigned char>('\\')] = true;
-    stop[static_cast<unsigned char>('\n')] = true;
+// Equal texts; names are short, so word compares beat a call to memcmp.
+bool sameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    uint64_t u, v;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&u, x + i, 8);
+      std::memcpy(&v, y + i, 8);
+      if (u != v) return false;
+    }
+    std::memcpy(&u, x + n - 8, 8);
+    std::memcpy(&v, y + n - 8, 8);
+    return u == v;
+  }
+  if (n >= 4) {
+    uint32_t u, v, s, t;
+    std::memcpy(&u, x, 4);
+    std::memcpy(&v, y, 4);
+    std::memcpy(&s, x + n - 4, 4);
+    std::memcpy(&t, y + n - 4, 4);
+    return u == v && s == t;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
+}
+
+// Bytes that end a run of ordinary characters inside a quoted string and inside a bare word.
+struct Stops {
+  bool inString[256] = {};
+  bool inWord[256] = {};
+  constexpr Stops() : inString(), inWord() {
+    for (char c : {'"', '\\', '\n'}) inString[static_cast<unsigned char>(c)] = true;
+    for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
   }
 };
-constexpr StringStops kStringStops;
+constexpr Stops kStops;
+
+#ifdef ZORV_WORD_SCAN
+using wordscan::bytesEqual;
+using wordscan::firstMarked;
+using wordscan::kOnes;
+using wordscan::load8;
+#endif
+
+// The position of the first byte from pos on that is not a blank (pos itself when it is none).
+size_t skipBlanks(const unsigned char* block, size_t pos, size_t count) {
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8) {
+    const uint64_t other = load8(block + pos) ^ (kOnes * ' ');
+    if (other) return pos + firstMarked(other);
+  }
+#endif
+  while (pos < count && block[pos] == ' ') ++pos;
+  return pos;
+}
+
+// Copies the ordinary characters of a quoted string from pos on to out (which has eight spare
+// bytes past count - pos); returns how many there were.
+size_t copyStringRun(const unsigned char* block, size_t pos, size_t count, char* out) {
+  const size_t start = pos;
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8, out += 8) {
+    const uint64_t w = load8(block + pos);
+    std::memcpy(out, &w, 8);
+    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
+    if (stops) return pos + firstMarked(stops) - start;
+  }
+#endif
+  while (pos < count && !kStops.inString[block[pos]]) *out++ = static_cast<char>(block[pos++]);
+  return pos - start;
+}
+
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Document
+
+#ifdef __linux__
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+size_t hugePageMultiple(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+#endif
+
+void* allocateLarge(size_t bytes, bool hugePages) {
+#ifdef __linux__
+  if (hugePages) {
+    // Mapped with a huge page's slack, then trimmed to start on a huge-page boundary.
+    const size_t size = hugePageMultiple(bytes);
+    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (at + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
+    if (aligned > at) munmap(mapped, aligned - at);
+    munmap(reinterpret_cast<void*>(aligned + size), at + kHugePage - aligned);
+    void* block = reinterpret_cast<void*>(aligned);
+    madvise(block, size, MADV_HUGEPAGE);  // a hint: without it the pages are just smaller
+    return block;
+  }
+#endif
+  (void)hugePages;
+  return ::operator new(bytes);
+}
+
+void releaseLarge(void* block, size_t bytes, bool hugePages) noexcept {
+  if (!block) return;
+#ifdef __linux__
+  if (hugePages) {
+    munmap(block, hugePageMultiple(bytes));
+    return;
+  }
+#endif
+  (void)bytes;
+  (void)hugePages;
+  ::operator delete(block);
+}
+
+NameTable::NameTable() { clear(); }
+
+void NameTable::clear() {
+  store_.clear();
+  views_.assign(1, std::string_view());
+  slots_.assign(256, 0);
+  slotHashes_.assign(256, 0);
+}
+
+uint64_t NameTable::hash(std::string_view name) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+  const char* p = name.data();
+  size_t n = name.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (n) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+  }
+  return h ^ (h >> 29);
+}
+
+uint32_t NameTable::find(std::string_view name) const {
+  if (name.empty()) return 0;
+  const uint64_t h = hash(name);
+  const auto tag = static_cast<uint32_t>(h);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = static_cast<size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = slots_[i];
+    if (slot == 0) return kNone;
+    if (slotHashes_[i] == tag && sameText(views_[slot - 1], name)) return slot - 1;
+  }
+}
+
+uint32_t NameTable::intern(std::string_view name) {
+  if (name.empty()) return 0;
+  const uint64_t h = hash(name);
+  const auto tag = static_cast<uint32_t>(h);
+  const size_t mask = slots_.size() - 1;
+  size_t i = static_cast<size_t>(h >> 32) & mask;
+  for (;; i = (i + 1) & mask) {
+    const uint32_t slot = slots_[i];
+    if (slot == 0) break;
+    if (slotHashes_[i] == tag && sameText(views_[slot - 1], name)) return slot - 1;
+  }
+  store_.emplace_back(name);
+  views_.push_back(store_.back());  // deque elements never move
+  const auto id = static_cast<uint32_t>(views_.size() - 1);
+  slots_[i] = id + 1;
+  slotHashes_[i] = tag;
+  if (views_.size() * 2 > slots_.size()) grow();
+  return id;
+}
+
+void NameTable::grow() {
+  const size_t size = slots_.size() * 2;
+  slots_.assign(size, 0);
+  slotHashes_.assign(size, 0);
+  for (uint32_t id = 1; id < views_.size(); ++id) {
+    const uint64_t h = hash(views_[id]);
+    size_t i = static_cast<size_t>(h >> 32) & (size - 1);
+    while (slots_[i] != 0) i = (i + 1) & (size - 1);
+    slots_[i] = id + 1;
+    slotHashes_[i] = static_cast<uint32_t>(h);
+  }
+}
 
 JDocument::JDocument() { clear(); }
 
@@ -41,28 +229,25 @@ void JDocument::clear() {
   lists.clear();
   nodes.add();  // index 0 means none
   lists.add();
-  std::string().swap(text);
-  nameIds.clear();
-  names.assign(1, std::string());
+  text.clear();
+  names.clear();
   successors.assign(1, 0);
+  nameLastList.assign(1, 0);
   root = 0;
 }
 
 uint32_t JDocument::internName(std::string_view name) {
-  if (name.empty()) return 0;
-  auto it = nameIds.find(name);
-  if (it != nameIds.end()) return it->second;
-  names.emplace_back(name);
-  auto id = static_cast<uint32_t>(names.size() - 1);
-  nameIds.emplace(names.back(), id);  // deque elements never move
-  successors.push_back(0);
+  const uint32_t id = names.intern(name);
+  if (id >= successors.size()) {
+    successors.resize(id + 1, 0);
+    nameLastList.resize(id + 1, 0);
+  }
   return id;
 }
 
 uint32_t JDocument::lookupName(std::string_view name) const {
-  if (name.empty()) return 0;
-  auto it = nameIds.find(name);
-  return it == nameIds.end() ? kNoName : it->second;
+  const uint32_t id = names.find(name);
+  return id == NameTable::kNone ? kNoName : id;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,6 +262,7 @@ JReader::JReader(const JReader& other)
       errorLog_(other.errorLog_),
       current_(other.current_),
       element_(other.element_),
+      hint_(other.hint_),
       stack_(other.stack_),
       isCopy_(true),
       line_(other.line_),
@@ -87,10 +273,11 @@ JReader::~JReader() = default;
 void JReader::release() {
   if (isCopy_ || released_) return;
   released_ = true;
-  // Count the lists of the tree, as releasing them one by one would.
-  uint64_t lists = 0;
+  // Count the lists of the tree, as releasing them one by one would. After a complete parse
+  // every list that was made is in the tree.
+  uint64_t lists = complete_ ? doc_->lists.size() - 1 : 0;
   std::vector<ListId> pending;
-  if (doc_->root) {
+  if (doc_->root && !complete_) {
     const JNode& root = doc_->nodes[doc_->root];
     if (root.members) pending.push_back(root.members);
     if (root.elements) pending.push_back(root.elements);
@@ -113,7 +300,8 @@ void JReader::release() {
     if (releasedLists % 40000 == 0) consolePrint("\n");
   }
   doc_->clear();
-  current_ = element_ = 0;
+  complete_ = false;
+  current_ = element_ = hint_ = 0;
   stack_.clear();
 }
 
@@ -125,37 +313,64 @@ void JReader::setStatus(int s) {
   errorLine_ = line_;
 }
 
+void JReader::countLine() {
+  if (line_ == INT32_MAX) return;  // past 2^31 lines the counter stays put
+  ++line_;
+  if (line_ % 1000 == 0) consolePrintf("%d lines\n", line_);
+}
+
+bool JReader::refill() {
+  blockPos_ = 0;
+  blockCount_ = input_ ? std::fread(block_, 1, sizeof block_, input_) : 0;
+  if (blockCount_ != 0) return true;
+  setStatus(EndOfInput);
+  return false;
+}
+
 int JReader::nextChar() {
   if (hasPushback_) {
     hasPushback_ = false;
     return pushback_;
   }
-  if (blockPos_ == blockCount_) {
-    blockPos_ = 0;
-    blockCount_ = input_ ? std::fread(block_, 1, sizeof block_, input_) : 0;
-    if (blockCount_ == 0) {
-      setStatus(EndOfInput);
-      return -1;
-    }
-  }
+  if (blockPos_ == blockCount_ && !refill()) return -1;
   int c = block_[blockPos_++];
-  if (c == '\n' && line_ < INT32_MAX) {  // past 2^31 lines the counter stays put
-    ++line_;
-    if (line_ % 1000 == 0) consolePrintf("%d lines\n", line_);
-  }
+  if (c == '\n') countLine();
   return c;
 }
 
 JReader::Token JReader::nextToken() {
   int c;
-  do {
-    // Indentation runs are long: skip blanks inside the block without the per-character path.
-    if (!hasPushback_) {
-      while (blockPos_ < blockCount_ && (block_[blockPos_] == ' ' || block_[blockPos_] == '\t')) ++blockPos_;
+  if (hasPushback_) {
+    // Only a bare word's terminator is given back, never whitespace.
+    hasPushback_ = false;
+    c = pushback_;
+  } else {
+    for (;;) {
+      size_t pos = blockPos_;
+      const size_t count = blockCount_;
+      while (pos < count) {
+        const unsigned char ch = block_[pos];
+        if (ch == ' ') {
+          // Indentation runs are long: eight blanks at a time.
+          pos = skipBlanks(block_, pos + 1, count);
+        } else if (ch == '\n') {
+          ++pos;
+          countLine();
+        } else if (ch == '\t') {
+          ++pos;
+        } else {
+          break;
+        }
+      }
+      if (pos < count) {
+        c = block_[pos];
+        blockPos_ = pos + 1;
+        break;
+      }
+      blockPos_ = pos;
+      if (!refill()) return TNone;
     }
-    c = nextChar();
-    if (status) return TNone;
-  } while (isSpace(c));
+  }
 
   switch (c) {
     case '[': return TOpenBracket;
@@ -164,43 +379,63 @@ JReader::Token JReader::nextToken() {
     case '}': return TCloseBrace;
     case ':': return TColon;
     case ',': return TComma;
-    case '"':
-      token_.clear();
-      for (;;) {
-        if (!hasPushback_) {
-          // Ordinary characters are copied a run at a time.
-          size_t run = blockPos_;
-          while (run < blockCount_ && !kStringStops.stop[block_[run]]) ++run;
-          token_.append(reinterpret_cast<const char*>(block_ + blockPos_), run - blockPos_);
-          blockPos_ = run;
-        }
-        c = nextChar();
-        if (status) return TNone;
-        if (c == '\n') {
-          setStatus(LineFeedInString);
-          return TNone;
-        }
-        if (c == '\\') {
-          c = nextChar();
-          if (status) return TNone;
-        } else if (c == '"') {
-          return TValue;
-        }
-        token_.push_back(static_cast<char>(c));
-      }
-    default:
-      break;
+    case '"': return quotedString();
+    default: return bareWord(c);
   }
+}
 
-  token_.clear();
+// The token's text goes straight to the end of the text arena: a value stays there, a member
+// name is taken back once interned.
+JReader::Token JReader::quotedString() {
+  TextArena& text = docMut().text;
+  tokenStart_ = text.size();
+  for (;;) {
+    // Ordinary characters are copied a run at a time.
+    size_t pos = blockPos_;
+    const size_t count = blockCount_;
+    char* const begin = text.room(count - pos);
+    const size_t run = copyStringRun(block_, pos, count, begin);
+    text.commit(run);
+    pos += run;
+    if (pos == count) {
+      blockPos_ = pos;
+      if (!refill()) return TNone;
+      continue;
+    }
+    const unsigned char c = block_[pos];
+    blockPos_ = pos + 1;
+    if (c == '"') return TValue;
+    if (c == '\n') {
+      countLine();
+      setStatus(LineFeedInString);
+      return TNone;
+    }
+    // A backslash: the next character is taken as it is, whatever it is.
+    const int escaped = nextChar();
+    if (status) return TNone;
+    *text.room(1) = static_cast<char>(escaped);
+    text.commit(1);
+  }
+}
+
+JReader::Token JReader::bareWord(int c) {
+  TextArena& text = docMut().text;
+  tokenStart_ = text.size();
   for (;;) {
     if (c == '\\') {
       c = nextChar();
       if (status) return TNone;
     }
-    token_.push_back(static_cast<char>(c));
+    const size_t count = blockCount_;
+    size_t pos = blockPos_;
+    char* const begin = text.room(count - pos + 1);
+    char* out = begin;
+    *out++ = static_cast<char>(c);
+    while (pos < count && !kStops.inWord[block_[pos]]) *out++ = static_cast<char>(block_[pos++]);
+    text.commit(static_cast<size_t>(out - begin));
+    blockPos_ = pos;
     c = nextChar();
-    if (status) return TNone;
+    if (status) return TNone;  // a bare word that runs into the end of input is lost
     if (c == ']' || c == '}' || c == ':' || c == ',') {
       hasPushback_ = true;
       pushback_ = c;
@@ -208,6 +443,25 @@ JReader::Token JReader::nextToken() {
     }
     if (isSpace(c)) return TValue;
   }
+}
+
+// Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
+JReader::Token JReader::nextTokenQuick() {
+  if (!hasPushback_ && blockPos_ < blockCount_) {
+    switch (block_[blockPos_]) {
+      case ':': ++blockPos_; return TColon;
+      case ',': ++blockPos_; return TComma;
+      case '}': ++blockPos_; return TCloseBrace;
+      case ']': ++blockPos_; return TCloseBracket;
+      default: break;
+    }
+  }
+  return nextToken();
+}
+
+std::string_view JReader::tokenText() const {
+  const TextArena& text = doc_->text;
+  return std::string_view(text.data() + tokenStart_, text.size() - tokenStart_);
 }
 
 void JReader::syntaxFatal(int newStatus, const char* text) {
@@ -230,10 +484,9 @@ void JReader::cursorFatal(int newStatus, const char* text) {
 bool JReader::parseValue(Token t, JNode& node, int depth) {
   if (t == TValue) {
     JDocument& d = docMut();
-    if (d.text.size() + token_.size() > UINT32_MAX) syntaxFatal(UnexpectedToken, "Input too large");
-    node.valueOff = static_cast<uint32_t>(d.text.size());
-    node.valueLen = static_cast<uint32_t>(token_.size());
-    d.text.append(token_);
+    if (d.text.size() > UINT32_MAX) syntaxFatal(UnexpectedToken, "Input too large");
+    node.valueOff = static_cast<uint32_t>(tokenStart_);
+    node.valueLen = static_cast<uint32_t>(d.text.size() - tokenStart_);
   } else if (t == TOpenBrace) {
     parseObject(node.members, depth + 1);
   } else if (t == TOpenBracket) {
@@ -243,15 +496,10 @@ bool JReader::parseValue(Token t, JNode& node, int depth) {
 }
 
 namespace {
-ListId newList(JDocument& d, int32_t line) {
-  ListId id = d.lists.add();
-  d.lists[id] = JNodeList{0, 0, line};
-  return id;
-}
+ListId newList(JDocument& d, int32_t line) { return d.lists.add(JNodeList{0, 0, line, false}); }
 
 void appendNode(JDocument& d, ListId list, const JNode& node) {
-  NodeId id = d.nodes.add();
-  d.nodes[id] = node;
+  NodeId id = d.nodes.add(node);
   JNodeList& l = d.lists[list];
   if (l.last) {
     d.nodes[l.last].next = id;
@@ -280,15 +528,23 @@ void JReader::parseObject(ListId& slot, int depth) {
     JNode member;
     // Sibling names repeat in the same order from object to object: try the name that followed
     // the previous one last time before hashing.
-    uint32_t predicted = d.successor(previousName);
-    if (predicted != 0 && d.names[predicted] == token_) {
+    const std::string_view name = tokenText();
+    const uint32_t predicted = d.successor(previousName);
+    if (predicted != 0 && sameText(d.names.text(predicted), name)) {
       member.name = predicted;
     } else {
-      member.name = d.internName(token_);
+      member.name = d.internName(name);
       d.setSuccessor(previousName, member.name);
     }
+    d.text.truncate(tokenStart_);
     previousName = member.name;
-    t = nextToken();
+    // Lists opened after this one lie inside it, so a newer mark means the name may repeat.
+    if (d.nameLastList[member.name] >= list) {
+      d.lists[list].namesMayRepeat = true;
+    } else {
+      d.nameLastList[member.name] = list;
+    }
+    t = nextTokenQuick();
     if (status) return;
     if (t != TColon) {
       setStatus(ColonMissing);
@@ -299,7 +555,7 @@ void JReader::parseObject(ListId& slot, int depth) {
     if (!parseValue(t, member, depth)) return;
     member.line = line_;
     appendNode(d, list, member);
-    t = nextToken();
+    t = nextTokenQuick();
     if (status) return;
     if (t == TComma) {
       t = nextToken();
@@ -325,7 +581,7 @@ void JReader::parseArray(ListId& slot, int depth) {
     if (!parseValue(t, element, depth)) return;
     element.line = line_;
     appendNode(d, list, element);
-    t = nextToken();
+    t = nextTokenQuick();
     if (status) return;
     if (t == TComma) {
       t = nextToken();
@@ -342,6 +598,7 @@ int JReader::parse() {
   line_ = 1;
   blockPos_ = blockCount_ = 0;
   status = 0;
+  complete_ = false;
   JDocument& d = docMut();
   d.clear();
   if (input_) {
@@ -351,8 +608,11 @@ int JReader::parse() {
       long end = std::ftell(input_);
       std::fseek(input_, pos, SEEK_SET);
       // A folder or device can report any size: reserve only what the arena can ever hold.
-      if (end > pos && static_cast<uint64_t>(end - pos) <= UINT32_MAX) {
-        d.text.reserve(static_cast<size_t>(end - pos));
+      if (end > pos && static_cast<unsigned long>(end - pos) <= UINT32_MAX) {
+        const auto size = static_cast<size_t>(end - pos);
+        const bool large = size >= kLargeInput;
+        d.nodes.hugePages = d.lists.hugePages = large;
+        d.text.reserve(size, large);
       }
     }
   }
@@ -360,12 +620,14 @@ int JReader::parse() {
   d.nodes[d.root].line = 1;
   current_ = d.root;
   element_ = 0;
+  hint_ = 0;
   stack_.clear();
   Token t = nextToken();
   if (t != TOpenBrace) syntaxFatal(UnexpectedToken, "File missing open '{'");
   // Straight into the root (pool addresses are stable): a fatal error further on still leaves
   // the members read so far in the tree, to be released with their dots.
   parseObject(d.nodes[d.root].members, 1);
+  complete_ = status == 0;
   return status;
 }
 
@@ -375,6 +637,7 @@ int JReader::parse() {
 void JReader::rewind() {
   current_ = doc_->root;
   element_ = 0;
+  hint_ = 0;
 }
 
 int32_t JReader::reportLine() const {
@@ -395,10 +658,28 @@ void JReader::reportError(std::string_view message) {
 NodeId JReader::findId(std::string_view name) {
   const JNode& cur = node(current_);
   if (cur.members) {
-    uint32_t id = doc_->lookupName(name);
+    const JNodeList& list = doc_->lists[cur.members];
+    // Converters mostly ask for the members in file order: without repeated names the only
+    // match is most often the member after the last one found.
+    if (!list.namesMayRepeat) {
+      const NodeId guess = hint_ ? node(hint_).next : list.first;
+      if (guess && sameText(doc_->nameOf(node(guess)), name)) return hint_ = guess;
+    }
+    const uint32_t id = doc_->lookupName(name);
     if (id != kNoName) {
-      for (NodeId n = doc_->lists[cur.members].first; n; n = node(n).next) {
-        if (node(n).name == id) return n;
+      // Else it is looked for after the last one found, then from the start.
+      const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
+      if (start) {
+        for (NodeId n = start; n; n = node(n).next) {
+          if (node(n).name == id) return hint_ = n;
+        }
+        for (NodeId n = list.first; n && n != start; n = node(n).next) {
+          if (node(n).name == id) return hint_ = n;
+        }
+      } else {
+        for (NodeId n = list.first; n; n = node(n).next) {
+          if (node(n).name == id) return hint_ = n;
+        }
       }
     }
   }
@@ -431,6 +712,7 @@ void JReader::enterNode(NodeId id, bool asArray) {
   }
   stack_.push_back(current_);
   current_ = id;
+  hint_ = 0;
   if (asArray) element_ = 0;
 }
 
@@ -469,6 +751,7 @@ void JReader::leave() {
   if (stack_.empty()) fatalError("Import Internal Error");
   element_ = current_;
   current_ = stack_.back();
+  hint_ = 0;
   stack_.pop_back();
 }
 

@@ -111,7 +111,13 @@ class JReader {
   // Tokenizer and parser.
   enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
   int nextChar();
+  bool refill();
+  void countLine();
   Token nextToken();
+  Token nextTokenQuick();
+  Token quotedString();
+  Token bareWord(int first);
+  std::string_view tokenText() const;
   void parseObject(ListId& slot, int depth);
   void parseArray(ListId& slot, int depth);
   bool parseValue(Token t, JNode& node, int depth);
@@ -130,14 +136,16 @@ class JReader {
   OutputFile* errorLog_ = nullptr;
   NodeId current_ = 0;
   NodeId element_ = 0;
+  NodeId hint_ = 0;  // the member of current_ that the last lookup found
   std::vector<NodeId> stack_;
   bool isCopy_ = false;
   bool released_ = false;
+  bool complete_ = false;  // parsed to the root's closing brace
   int32_t line_ = 1;
   int32_t errorLine_ = 0;
 
   // Tokenizer state (main reader only).
-  std::string token_;
+  size_t tokenStart_ = 0;  // where the last value token's text begins in the text arena
   bool hasPushback_ = false;
   int pushback_ = 0;
   unsigned char block_[1000];

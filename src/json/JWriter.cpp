@@ -1,46 +1,107 @@
 #include "json/JWriter.hpp"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/Fatal.hpp"
+#include "json/WordScan.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace zorv {
 
 namespace {
-constexpr std::string_view kSpaces =
-    "                                                                                          "
-    "                                                                                          ";
+
+// A backslash is doubled as well as a quote escaped: a raw backslash before the closing quote
+// would swallow it and corrupt the rest of the file. Needs room for twice the text.
+char* putEscaped(char* p, std::string_view text) {
+  size_t i = 0;
+#ifdef ZORV_WORD_SCAN
+  using namespace wordscan;
+  for (; i + 8 <= text.size(); i += 8, p += 8) {
+    const uint64_t w = load8(text.data() + i);
+    if (bytesEqual(w, '"') | bytesEqual(w, '\\')) break;
+    std::memcpy(p, &w, 8);
+  }
+#endif
+  for (char c : text.substr(i)) {
+    if (c == '"' || c == '\\') *p++ = '\\';
+    *p++ = c;
+  }
+  return p;
+}
+
+template <typename T>
+std::string_view digits(char (&buf)[24], T v) {
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;  // 24 characters hold every 64-bit value
+  return std::string_view(buf, static_cast<size_t>(end - buf));
+}
+
 }  // namespace
 
-void JWriter::newLineIndent() {
-  out_.write('\n');
-  size_t n = static_cast<size_t>(depth_) * 3;
-  while (n > 0) {
-    size_t k = std::min(n, kSpaces.size());
-    out_.write(kSpaces.substr(0, k));
-    n -= k;
+// Every piece is composed in place in the file's buffer; a text-mode file (line ends to
+// translate) or a piece too long for the buffer's room goes through a scratch text instead.
+// Eight bytes past the room are the indentation's to overwrite.
+char* JWriter::reserve(size_t n) {
+  if (n <= OutputFile::kMaxRoom && out_.isRaw()) {
+    inFile_ = true;
+    return start_ = out_.room(n + 8);
+  }
+  inFile_ = false;
+  scratch_.resize(n + 8);
+  return start_ = scratch_.data();
+}
+
+void JWriter::commit(const char* end) {
+  const auto n = static_cast<size_t>(end - start_);
+  if (inFile_) {
+    out_.advance(n);
+  } else {
+    out_.write(std::string_view(scratch_.data(), n));
   }
 }
 
-// A backslash is doubled as well as a quote escaped: a raw backslash before the closing quote
-// would swallow it and corrupt the rest of the file.
+size_t JWriter::indentSize() const { return 1 + static_cast<size_t>(depth_) * 3; }
+
+char* JWriter::putIndent(char* p) const {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  *p++ = '\n';
+  const size_t n = static_cast<size_t>(depth_) * 3;
+  for (size_t i = 0; i < n; i += 8) std::memcpy(p + i, kBlanks, 8);
+  return p + n;
+}
+
+// The member's separator, line and name; room: nameRoom(name).
+char* JWriter::putName(char* p, std::string_view name) {
+  if (name.empty()) fatalError("Bad item name");
+  if (count() > 0) *p++ = ',';
+  ++count();
+  if (pretty) p = putIndent(p);
+  *p++ = '"';
+  p = putEscaped(p, name);
+  *p++ = '"';
+  *p++ = ':';
+  return p;
+}
+
+size_t JWriter::nameRoom(std::string_view name) const { return indentSize() + 2 * name.size() + 4; }
+
+void JWriter::newLineIndent() {
+  char* p = reserve(indentSize());
+  commit(putIndent(p));
+}
+
 void JWriter::writeEscaped(std::string_view text) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"' || c == '\\') {
-      out_.write(text.substr(start, i - start));
-      out_.write('\\');
-      start = i;
-    }
-  }
-  out_.write(text.substr(start));
+  char* p = reserve(2 * text.size());
+  commit(putEscaped(p, text));
 }
 
 void JWriter::openObject() {
-  out_.write('{');
+  char* p = reserve(1);
+  *p++ = '{';
+  commit(p);
   ++depth_;
   if (counts_.size() <= static_cast<size_t>(depth_)) counts_.resize(static_cast<size_t>(depth_) + 1);
   count() = 0;
@@ -55,53 +116,62 @@ void JWriter::endObject() {
   if (depth_ == 0) return;
   int closed = count();
   --depth_;
-  if (pretty && closed > 0) newLineIndent();
-  out_.write('}');
+  char* p = reserve(indentSize() + 1);
+  if (pretty && closed > 0) p = putIndent(p);
+  *p++ = '}';
+  commit(p);
 }
 
 void JWriter::beginArray(std::string_view name) {
-  writeName(name);
-  out_.write('[');
+  char* p = reserve(nameRoom(name) + 1);
+  p = putName(p, name);
+  *p++ = '[';
+  commit(p);
   ++depth_;
   if (counts_.size() <= static_cast<size_t>(depth_)) counts_.resize(static_cast<size_t>(depth_) + 1);
   count() = 0;
 }
 
 void JWriter::beginElement() {
-  if (count() != 0) out_.write(',');
+  char* p = reserve(indentSize() + 1);
+  if (count() != 0) *p++ = ',';
   ++count();
-  if (pretty) newLineIndent();
+  if (pretty) p = putIndent(p);
+  commit(p);
 }
 
 void JWriter::endArray() {
   if (depth_ == 0) return;
   int closed = count();
   --depth_;
-  if (pretty && closed > 0) newLineIndent();
-  out_.write(']');
+  char* p = reserve(indentSize() + 1);
+  if (pretty && closed > 0) p = putIndent(p);
+  *p++ = ']';
+  commit(p);
 }
 
 void JWriter::writeName(std::string_view name) {
-  if (name.empty()) fatalError("Bad item name");
-  if (count() > 0) out_.write(',');
-  ++count();
-  if (pretty) newLineIndent();
-  out_.write('"');
-  writeEscaped(name);
-  out_.write("\":");
+  char* p = reserve(nameRoom(name));
+  commit(putName(p, name));
 }
 
 void JWriter::writeQuoted(std::string_view text) {
-  out_.write('"');
-  writeEscaped(text);
-  out_.write('"');
+  char* p = reserve(2 * text.size() + 2);
+  *p++ = '"';
+  p = putEscaped(p, text);
+  *p++ = '"';
+  commit(p);
 }
 
 void JWriter::writeRaw(std::string_view bytes) { writeEscaped(bytes); }
 
 void JWriter::writeQuotedValue(std::string_view name, std::string_view text) {
-  writeName(name);
-  writeQuoted(text);
+  char* p = reserve(nameRoom(name) + 2 * text.size() + 2);
+  p = putName(p, name);
+  *p++ = '"';
+  p = putEscaped(p, text);
+  *p++ = '"';
+  commit(p);
 }
 
 void JWriter::writeString(std::string_view name, std::string_view text) { writeQuotedValue(name, text); }
@@ -110,11 +180,26 @@ void JWriter::writeStringIfSet(std::string_view name, std::string_view text) {
   if (!text.empty()) writeQuotedValue(name, text);
 }
 
-void JWriter::writeInt(std::string_view name, int32_t v) { writeQuotedValue(name, std::to_string(v)); }
-void JWriter::writeByte(std::string_view name, uint8_t v) { writeQuotedValue(name, std::to_string(v)); }
-void JWriter::writeWord(std::string_view name, uint16_t v) { writeQuotedValue(name, std::to_string(v)); }
-void JWriter::writeUnsigned(std::string_view name, uint32_t v) { writeQuotedValue(name, std::to_string(v)); }
-void JWriter::writeInt64(std::string_view name, int64_t v) { writeQuotedValue(name, std::to_string(v)); }
+void JWriter::writeInt(std::string_view name, int32_t v) {
+  char buf[24];
+  writeQuotedValue(name, digits(buf, v));
+}
+void JWriter::writeByte(std::string_view name, uint8_t v) {
+  char buf[24];
+  writeQuotedValue(name, digits(buf, unsigned{v}));
+}
+void JWriter::writeWord(std::string_view name, uint16_t v) {
+  char buf[24];
+  writeQuotedValue(name, digits(buf, unsigned{v}));
+}
+void JWriter::writeUnsigned(std::string_view name, uint32_t v) {
+  char buf[24];
+  writeQuotedValue(name, digits(buf, v));
+}
+void JWriter::writeInt64(std::string_view name, int64_t v) {
+  char buf[24];
+  writeQuotedValue(name, digits(buf, v));
+}
 
 void JWriter::writeDouble(std::string_view name, double v) {
   char buf[512];
@@ -147,13 +232,16 @@ void JWriter::writeEnumByte(std::string_view name, uint8_t index, uint32_t count
 }
 
 void JWriter::writeIntArray(std::string_view name, const int32_t* values, int n) {
-  writeName(name);
-  out_.write('[');
-  for (int i = 0; i < n; ++i) {
-    if (i) out_.write(',');
-    out_.write(std::to_string(values[i]));
+  const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+  char* p = reserve(nameRoom(name) + 12 * count + 2);
+  p = putName(p, name);
+  *p++ = '[';
+  for (size_t i = 0; i < count; ++i) {
+    if (i) *p++ = ',';
+    p = std::to_chars(p, p + 11, values[i]).ptr;
   }
-  out_.write(']');
+  *p++ = ']';
+  commit(p);
 }
 
 void JWriter::writeFlagList(std::string_view name, uint32_t bits, uint32_t count, const std::string_view* names) {

@@ -71,10 +71,20 @@ class JWriter {
   void writeEscaped(std::string_view text);
   void writeQuotedValue(std::string_view name, std::string_view text);
   int& count() { return counts_[static_cast<size_t>(depth_)]; }
+  // Room for n bytes of output, then commit() up to where they were written.
+  char* reserve(size_t n);
+  void commit(const char* end);
+  size_t indentSize() const;
+  char* putIndent(char* p) const;
+  size_t nameRoom(std::string_view name) const;
+  char* putName(char* p, std::string_view name);
 
   OutputFile& out_;
   int depth_ = 0;
   std::vector<int> counts_{0};
+  bool inFile_ = false;
+  char* start_ = nullptr;
+  std::string scratch_;
 };
 
 }  // namespace zorv

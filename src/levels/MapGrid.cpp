@@ -46,19 +46,26 @@ void writeSide(JWriter& writer, std::string_view name, int32_t wall, const std::
   writer.endObject();
 }
 
-}  // namespace
-
-std::string blockageText(std::string_view name) {
+std::string_view blockageTextOf(std::string_view name) {
   for (const auto& [design, target] : BlockageTexts) {
-    if (design == name) return std::string(target);
+    // "Locked Key 1" to "8" differ in their last character only: look at it first.
+    if (design.size() == name.size() && design.back() == name.back() && design == name) return target;
   }
   return "????";
 }
 
+// What getString gives (a missing name reported, read as empty), without a copy.
+std::string_view textOf(JReader& cursor, std::string_view name) {
+  const JNode* node = cursor.find(name);
+  return node ? cursor.textOf(node) : std::string_view();
+}
+
+}  // namespace
+
+std::string blockageText(std::string_view name) { return std::string(blockageTextOf(name)); }
+
 void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops) {
-  std::string backdropName;
-  cell.readString("backdrop", backdropName);
-  const int32_t backdropIndex = backdropIndexOf(backdropName, backdrops);
+  const int32_t backdropIndex = backdropIndexOf(textOf(cell, "backdrop"), backdrops);
 
   const int32_t x = cell.getInt("x");
   const int32_t y = cell.getInt("y");
@@ -72,14 +79,15 @@ void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, con
   c.backdrop = std::to_string(backdropIndex);
   c.zone = cell.getInt("zone");
   c.jsonLine = cell.elementLine();
-  c.wallNorth = wallNumberOf(cell.getString("wall_north"), walls);
-  c.blockNorth = blockageText(cell.getString("wall_north_blockage"));
-  c.wallEast = wallNumberOf(cell.getString("wall_east"), walls);
-  c.blockEast = blockageText(cell.getString("wall_east_blockage"));
-  c.wallSouth = wallNumberOf(cell.getString("wall_south"), walls);
-  c.blockSouth = blockageText(cell.getString("wall_south_blockage"));
-  c.wallWest = wallNumberOf(cell.getString("wall_west"), walls);
-  c.blockWest = blockageText(cell.getString("wall_west_blockage"));
+  // assign() keeps the run-wide cells' buffers: no allocation per cell.
+  c.wallNorth = wallNumberOf(textOf(cell, "wall_north"), walls);
+  c.blockNorth.assign(blockageTextOf(textOf(cell, "wall_north_blockage")));
+  c.wallEast = wallNumberOf(textOf(cell, "wall_east"), walls);
+  c.blockEast.assign(blockageTextOf(textOf(cell, "wall_east_blockage")));
+  c.wallSouth = wallNumberOf(textOf(cell, "wall_south"), walls);
+  c.blockSouth.assign(blockageTextOf(textOf(cell, "wall_south_blockage")));
+  c.wallWest = wallNumberOf(textOf(cell, "wall_west"), walls);
+  c.blockWest.assign(blockageTextOf(textOf(cell, "wall_west_blockage")));
 }
 
 void applyOverlandBackdrops(RunContext& ctx) {

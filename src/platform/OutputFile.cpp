@@ -37,7 +37,10 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flush() {
-  if (!file_) return;
+  if (!file_) {
+    used_ = 0;  // nowhere to go; the buffer must not overflow
+    return;
+  }
   bool ok = used_ == 0 || std::fwrite(buffer_, 1, used_, file_) == used_;
   used_ = 0;
   if (ok) ok = std::fflush(file_) == 0;

@@ -28,6 +28,17 @@ class OutputFile {
     }
     put(c);
   }
+  // For writers of many small pieces: a raw file lends room for n bytes in its buffer, to be
+  // filled and then claimed with advance(). Pieces of more than kMaxRoom (plus a few bytes of
+  // slack) go through write().
+  static constexpr size_t kMaxRoom = 1 << 12;
+  bool isRaw() const { return mode_ == Mode::Raw; }
+  char* room(size_t n) {
+    if (sizeof buffer_ - used_ < n) flush();
+    return buffer_ + used_;
+  }
+  void advance(size_t n) { used_ += n; }
+
   void flush();  // fatal "Cannot write output file '%s'" on failure
   void close();  // flush and close; fatal on failure
 

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the converter and the design generator in Release (build-perf/) and runs the benchmark:
+# generated designs from small to huge, converted in a scratch folder, against Python's
+# json.load of the same files. Extra arguments go to tools/benchmark.py (see its --help).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+need_packages time python3
+cmake -S "$ROOT" -B "$ROOT/build-perf" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS= >/dev/null
+# The build's progress goes to standard error: standard output is the report alone.
+cmake --build "$ROOT/build-perf" -j "$JOBS" --target ConvertZORV generate_design >&2
+exec python3 "$ROOT/tools/benchmark.py" \
+  --converter "$ROOT/build-perf/ConvertZORV" \
+  --generator "$ROOT/build-perf/tools/generate_design" "$@"
