@@ -1,4 +1,5 @@
 #include "events/EventTrigger.hpp"
+#include "events/Phrases.hpp"
 
 #include <array>
 #include <climits>
@@ -11,11 +12,6 @@
 namespace zorv {
 
 namespace {
-
-struct PhraseRow {
-  std::string_view phrase;
-  int32_t value;
-};
 
 // Source "trigger" phrases and the row of EventTriggerNames each gives.
 constexpr std::array<PhraseRow, 18> TriggerPhrases = {{
@@ -57,17 +53,6 @@ constexpr std::array<PhraseRow, 15> FacingPhrases = {{
     {"North, East, West", 13},
     {"East, South, West", 14},
 }};
-
-template <size_t N>
-bool findPhrase(const std::array<PhraseRow, N>& table, std::string_view text, int32_t& out) {
-  for (const PhraseRow& row : table) {
-    if (row.phrase == text) {
-      out = row.value;
-      return true;
-    }
-  }
-  return false;
-}
 
 // A formatted decimal scan of the text after `skip` characters: leading blanks, optional sign,
 // digits. Without digits the target keeps its value; the value saturates at the 32-bit range.

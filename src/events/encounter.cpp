@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
+#include "events/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
@@ -13,11 +14,6 @@
 namespace zorv {
 
 namespace {
-
-struct PhraseRow {
-  std::string_view phrase;
-  int32_t value;
-};
 
 // Source result phrases and the row of EncounterResultNames each gives; "Chain to Event" has none.
 constexpr std::array<PhraseRow, 7> EncounterResultPhrases = {{
@@ -40,10 +36,9 @@ constexpr std::array<PhraseRow, 3> EncounterDistancePhrases = {{
 // The row of the phrase, or 0 for any other text.
 template <size_t N>
 int32_t phraseValue(const std::array<PhraseRow, N>& table, std::string_view text) {
-  for (const PhraseRow& row : table) {
-    if (row.phrase == text) return row.value;
-  }
-  return 0;
+  int32_t value = 0;
+  findPhrase(table, text, value);
+  return value;
 }
 
 struct EncounterButton {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
+#include "events/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> HealAdjustNames = {
     "Add to Current", "Add Percent of Max", "Set to Percent of Max"};
-
-struct PhraseRow {
-  std::string_view phrase;
-  int32_t value;
-};
 
 // Whom an event affects: source phrases and the row of AffectsNames each gives.
 constexpr std::array<PhraseRow, 4> AffectsPhrases = {{
@@ -45,17 +41,6 @@ constexpr std::array<PhraseRow, 5> SpellSavePhrases = {{
     {"spell", 3},
     {"breath", 4},
 }};
-
-template <size_t N>
-bool findPhrase(const std::array<PhraseRow, N>& table, std::string_view text, int32_t& out) {
-  for (const PhraseRow& row : table) {
-    if (row.phrase == text) {
-      out = row.value;
-      return true;
-    }
-  }
-  return false;
-}
 
 struct CampRecord : EventRecord {
   int32_t forceExit = 0;

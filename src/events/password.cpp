@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
+#include "events/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
 #include "events/detailsPicture.hpp"
@@ -14,11 +15,6 @@
 namespace zorv {
 
 namespace {
-
-struct PhraseRow {
-  std::string_view phrase;
-  int32_t value;
-};
 
 // The success side of a password names its actions in its own spelling; the failure side uses
 // the names of SuccessActionNames.
@@ -38,17 +34,6 @@ constexpr std::array<PhraseRow, 6> AcceptPhrases = {{
     {"impossible no question", 4},
     {"automatic no question", 5},
 }};
-
-template <size_t N>
-bool findPhrase(const std::array<PhraseRow, N>& table, std::string_view text, int32_t& out) {
-  for (const PhraseRow& row : table) {
-    if (row.phrase == text) {
-      out = row.value;
-      return true;
-    }
-  }
-  return false;
-}
 
 constexpr std::string_view QuestPrefix = "special quest ";
 
