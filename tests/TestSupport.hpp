@@ -73,6 +73,36 @@ class ParsedJson {
   int status_ = 0;
 };
 
+// A hand-written file of the database tests, tests/databases/<folder>/<name>; expected files
+// keep their CR LF line ends, so they are read as bytes.
+inline std::string databaseFixture(std::string_view folder, std::string_view name) {
+  return readFile((std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / std::string(folder) /
+                   std::string(name))
+                      .string());
+}
+
+// The text as a Text-mode file holds it: every "\n" becomes "\r\n". Lets a test state a report
+// once and check it against both the console and the error log.
+inline std::string crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// A cursor on the root's list as the driver hands it to a database converter; when the list is
+// missing the cursor stays on the root, where the converter's walk finds nothing. The absence
+// itself is not reported: the tests check only the converter's own reports.
+inline JReader rootListCursor(ParsedJson& doc, const char* list) {
+  JReader cursor = doc.cursor();
+  cursor.optional = true;
+  if (!cursor.enterList(list)) cursor.rewind();
+  cursor.optional = false;
+  return cursor;
+}
+
 // Runs body with a JWriter on a scratch file and returns the bytes written.
 template <typename Body>
 std::string writeJson(Body body) {

@@ -98,13 +98,29 @@ void JWriter::writeEscaped(std::string_view text) {
   commit(putEscaped(p, text));
 }
 
+// A scope one level deeper, holding nothing yet.
+void JWriter::enterScope() {
+  ++depth_;
+  if (counts_.size() <= static_cast<size_t>(depth_)) counts_.resize(static_cast<size_t>(depth_) + 1);
+  count() = 0;
+}
+
+// A scope that holds anything closes on a line of its own.
+void JWriter::closeScope(char bracket) {
+  if (depth_ == 0) return;
+  int closed = count();
+  --depth_;
+  char* p = reserve(indentSize() + 1);
+  if (pretty && closed > 0) p = putIndent(p);
+  *p++ = bracket;
+  commit(p);
+}
+
 void JWriter::openObject() {
   char* p = reserve(1);
   *p++ = '{';
   commit(p);
-  ++depth_;
-  if (counts_.size() <= static_cast<size_t>(depth_)) counts_.resize(static_cast<size_t>(depth_) + 1);
-  count() = 0;
+  enterScope();
 }
 
 void JWriter::beginObject(std::string_view name) {
@@ -112,24 +128,14 @@ void JWriter::beginObject(std::string_view name) {
   openObject();
 }
 
-void JWriter::endObject() {
-  if (depth_ == 0) return;
-  int closed = count();
-  --depth_;
-  char* p = reserve(indentSize() + 1);
-  if (pretty && closed > 0) p = putIndent(p);
-  *p++ = '}';
-  commit(p);
-}
+void JWriter::endObject() { closeScope('}'); }
 
 void JWriter::beginArray(std::string_view name) {
   char* p = reserve(nameRoom(name) + 1);
   p = putName(p, name);
   *p++ = '[';
   commit(p);
-  ++depth_;
-  if (counts_.size() <= static_cast<size_t>(depth_)) counts_.resize(static_cast<size_t>(depth_) + 1);
-  count() = 0;
+  enterScope();
 }
 
 void JWriter::beginElement() {
@@ -140,15 +146,7 @@ void JWriter::beginElement() {
   commit(p);
 }
 
-void JWriter::endArray() {
-  if (depth_ == 0) return;
-  int closed = count();
-  --depth_;
-  char* p = reserve(indentSize() + 1);
-  if (pretty && closed > 0) p = putIndent(p);
-  *p++ = ']';
-  commit(p);
-}
+void JWriter::endArray() { closeScope(']'); }
 
 void JWriter::writeName(std::string_view name) {
   char* p = reserve(nameRoom(name));

@@ -71,6 +71,9 @@ class JWriter {
   void writeEscaped(std::string_view text);
   void writeQuotedValue(std::string_view name, std::string_view text);
   int& count() { return counts_[static_cast<size_t>(depth_)]; }
+  // Objects and arrays open and close alike; only the bracket differs.
+  void enterScope();
+  void closeScope(char bracket);
   // Room for n bytes of output, then commit() up to where they were written.
   char* reserve(size_t n);
   void commit(const char* end);

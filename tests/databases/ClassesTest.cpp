@@ -16,10 +16,7 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-// Expected files are written by hand, CR LF line ends included.
-std::string expectedClasses(const char* name) {
-  return readFile((std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / "classes" / name).string());
-}
+std::string expectedClasses(const char* name) { return databaseFixture("classes", name); }
 
 struct ClassesRun {
   std::string classes;

@@ -19,22 +19,10 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-// Expected files are written by hand, CR LF line ends included.
-std::string fixture(const char* name) {
-  return readFile((std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / "items" / name).string());
-}
+std::string fixture(const char* name) { return databaseFixture("items", name); }
 
 std::string report(const std::string& message, int line) {
   return message + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
-}
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 struct Converted {
@@ -50,10 +38,7 @@ void convert(const std::string& json, Converted& run) {
   run.ctx.inputFolder = dir.folder();
   run.ctx.buildDate = "Dec 20 2026";
   run.ctx.buildTime = "10:15:00";
-  JReader items = doc.cursor();
-  items.optional = true;
-  if (!items.enterList("items")) items.rewind();
-  items.optional = false;
+  JReader items = rootListCursor(doc, "items");
   CaptureStdout();
   convertItems(run.ctx, items);
   run.console = GetCapturedStdout();

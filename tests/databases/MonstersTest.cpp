@@ -17,25 +17,11 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-std::filesystem::path fixtures() {
-  return std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / "monsters";
-}
-
-// Expected files are written by hand, CR LF line ends included.
-std::string fixture(const char* name) { return readFile((fixtures() / name).string()); }
+std::string fixture(const char* name) { return databaseFixture("monsters", name); }
 
 std::string missing(const char* key, int line) {
   return std::string("Cannot find data named ") + key + "\n   Error occurred at line number " +
          std::to_string(line) + "\n\n";
-}
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 struct Converted {
@@ -54,10 +40,7 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
   ctx.designMonsterNames = std::move(namesBefore);
-  JReader monsters = doc.cursor();
-  monsters.optional = true;
-  if (!monsters.enterList("monsters")) monsters.rewind();
-  monsters.optional = false;
+  JReader monsters = rootListCursor(doc, "monsters");
   CaptureStdout();
   convertMonsters(ctx, monsters);
   Converted run;

@@ -16,23 +16,11 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-// Expected files are written by hand, CR LF line ends included.
-std::string fixture(const char* name) {
-  return readFile((std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / "spells" / name).string());
-}
+std::string fixture(const char* name) { return databaseFixture("spells", name); }
 
 std::string missing(const char* key, int line) {
   return std::string("Cannot find data named ") + key + "\n   Error occurred at line number " +
          std::to_string(line) + "\n\n";
-}
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 struct Converted {
@@ -48,10 +36,7 @@ Converted convert(const std::string& json) {
   ctx.inputFolder = dir.folder();
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
-  JReader spells = doc.cursor();
-  spells.optional = true;
-  if (!spells.enterList("spells")) spells.rewind();
-  spells.optional = false;
+  JReader spells = rootListCursor(doc, "spells");
   CaptureStdout();
   convertSpells(ctx, spells);
   Converted run;

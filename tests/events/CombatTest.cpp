@@ -107,41 +107,8 @@ TEST(Combat, QuietDefaults) {
   const std::string monsters = combatMonster("", "") + ",\n" + combatMonster("", "") + ",\n" +
                                combatMonster("", "") + ",\n" + combatMonster("", "") + ",\n" +
                                combatMonster("", "") + ",\n" + combatMonster("", "");
-  EXPECT_EQ(run.output, levelFile(R"~(
-         {
-            "general":{"json Line Number":"2",
-               "eventType":"Combat",
-               "eventID":"4",
-               "xy":[-1,-1],
-               "control":{
-                  "facing":"Any/All Side(s)"
-               }
-            },
-            "particular":{
-               "distance":"Up Close",
-               "direction":"In Front Of",
-               "surprise":"Neither",
-               "autoApproach":"false",
-               "outdoors":"false",
-               "monsterTreasure":"true",
-               "partyNeverDies":"false",
-               "noMagic":"true",
-               "monsterMorale":"0",
-               "turnModifier":"None",
-               "randomMonster":"false",
-               "partyGainsExp":"true",
-               "sounds":{
-                  "backgroundSounds":{},
-                  "nightSounds":{},
-                  "useNightMusic":"false",
-                  "startTime":"1800",
-                  "endTime":"600"
-               },
-               "monsters":[
-)~" + monsters + R"~(
-               ]
-            }
-         })~"));
+  EXPECT_EQ(run.output, levelFile("\n" + quietCombatEvent(2, 4, "[-1,-1]", false,
+                                                           "[\n" + monsters + "\n               ]")));
   EXPECT_EQ(run.errors, "");
   EXPECT_TARGET_DIALECT(run.output);
 }

@@ -174,70 +174,8 @@ TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
                "items":[]
             }
          },
-         {
-            "general":{"json Line Number":"4",
-               "eventType":"Combat",
-               "eventID":"3",
-               "xy":[2,2],
-               "control":{
-                  "facing":"Any/All Side(s)"
-               }
-            },
-            "particular":{
-               "distance":"Up Close",
-               "direction":"In Front Of",
-               "surprise":"Neither",
-               "autoApproach":"false",
-               "outdoors":"false",
-               "monsterTreasure":"true",
-               "partyNeverDies":"false",
-               "noMagic":"true",
-               "monsterMorale":"0",
-               "turnModifier":"None",
-               "randomMonster":"false",
-               "partyGainsExp":"true",
-               "sounds":{
-                  "backgroundSounds":{},
-                  "nightSounds":{},
-                  "useNightMusic":"false",
-                  "startTime":"1800",
-                  "endTime":"600"
-               },
-               "monsters":[]
-            }
-         },
-         {
-            "general":{"json Line Number":"5",
-               "eventType":"Combat",
-               "eventID":"4",
-               "xy":[2,0],
-               "control":{
-                  "facing":"Any/All Side(s)"
-               }
-            },
-            "particular":{
-               "distance":"Up Close",
-               "direction":"In Front Of",
-               "surprise":"Neither",
-               "autoApproach":"false",
-               "outdoors":"false",
-               "monsterTreasure":"true",
-               "partyNeverDies":"false",
-               "noMagic":"true",
-               "monsterMorale":"0",
-               "turnModifier":"None",
-               "randomMonster":"true",
-               "partyGainsExp":"true",
-               "sounds":{
-                  "backgroundSounds":{},
-                  "nightSounds":{},
-                  "useNightMusic":"false",
-                  "startTime":"1800",
-                  "endTime":"600"
-               },
-               "monsters":[]
-            }
-         },
+)~" + quietCombatEvent(4, 3, "[2,2]", false, "[]") + ",\n" +
+                                  quietCombatEvent(5, 4, "[2,0]", true, "[]") + R"~(,
          {
             "monster":{
                "type":"UNKNOWN",

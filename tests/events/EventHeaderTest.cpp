@@ -5,6 +5,21 @@
 namespace zorv::test {
 namespace {
 
+// The header of the first event of json read and written as a Camp's, inside a root object.
+std::string campHeader(const std::string& json) {
+  ParsedJson parsed(json);
+  JReader cursor = firstEvent(parsed);
+  cursor.optional = true;
+  RunContext ctx;
+  EventRecord record;
+  record.readHeader(ctx, cursor, CampEvent);
+  return writeJson([&](JWriter& w) {
+    w.openObject();
+    record.writeHeader(ctx, w);
+    w.endObject();
+  });
+}
+
 TEST(EventPosition, LastColumnWinsAndFirstRowWithinIt) {
   RunContext ctx;
   ctx.mapWidth = 10;
@@ -176,17 +191,7 @@ TEST(EventHeader, TimerIsSixtyFourBitAndLeftOutWhenZero) {
     std::string json = R"~({"events":[{"trigger":"always","id":"3")~";
     if (c.timer) json += std::string(R"~(,"timer":")~") + c.timer + "\"";
     json += "}]}";
-    ParsedJson parsed(json);
-    JReader cursor = firstEvent(parsed);
-    cursor.optional = true;
-    RunContext ctx;
-    EventRecord record;
-    record.readHeader(ctx, cursor, CampEvent);
-    std::string out = writeJson([&](JWriter& w) {
-      w.openObject();
-      record.writeHeader(ctx, w);
-      w.endObject();
-    });
+    const std::string out = campHeader(json);
     const std::string head =
         "{\n"
         "   \"general\":{\"json Line Number\":\"1\",\n"
@@ -212,17 +217,7 @@ TEST(EventHeader, IdAndChainIdsAreWrittenUnsigned) {
   for (const Case& c : cases) {
     const std::string json = std::string(R"~({"events":[{"trigger":"always","id":"-3","chained_event_id":"-2",)~") +
                              R"~("chained_event_follow":")~" + c.follow + "\"}]}";
-    ParsedJson parsed(json);
-    JReader cursor = firstEvent(parsed);
-    cursor.optional = true;
-    RunContext ctx;
-    EventRecord record;
-    record.readHeader(ctx, cursor, CampEvent);
-    std::string out = writeJson([&](JWriter& w) {
-      w.openObject();
-      record.writeHeader(ctx, w);
-      w.endObject();
-    });
+    const std::string out = campHeader(json);
     const std::string chainTrigger =
         std::string(c.follow) == "always" ? "" : "         \"chainTrigger\":\"If Event does not happen\",\n";
     EXPECT_EQ(out, "{\n"

@@ -70,6 +70,77 @@ inline JReader firstEvent(ParsedJson& json) {
   return cursor;
 }
 
+// A combat event whose "details" leave every setting at its start value, as the level file holds
+// it; the combat and dispatch tests check against this one hand-written layout. monsters is the
+// text of the "monsters" array.
+inline std::string quietCombatEvent(int jsonLine, int eventId, std::string_view xy, bool randomMonster,
+                                    std::string_view monsters) {
+  return R"~(         {
+            "general":{"json Line Number":")~" +
+         std::to_string(jsonLine) + R"~(",
+               "eventType":"Combat",
+               "eventID":")~" +
+         std::to_string(eventId) + R"~(",
+               "xy":)~" + std::string(xy) + R"~(,
+               "control":{
+                  "facing":"Any/All Side(s)"
+               }
+            },
+            "particular":{
+               "distance":"Up Close",
+               "direction":"In Front Of",
+               "surprise":"Neither",
+               "autoApproach":"false",
+               "outdoors":"false",
+               "monsterTreasure":"true",
+               "partyNeverDies":"false",
+               "noMagic":"true",
+               "monsterMorale":"0",
+               "turnModifier":"None",
+               "randomMonster":")~" +
+         (randomMonster ? "true" : "false") + R"~(",
+               "partyGainsExp":"true",
+               "sounds":{
+                  "backgroundSounds":{},
+                  "nightSounds":{},
+                  "useNightMusic":"false",
+                  "startTime":"1800",
+                  "endTime":"600"
+               },
+               "monsters":)~" +
+         std::string(monsters) + R"~(
+            }
+         })~";
+}
+
+// A header's "picture1" member holding a small picture, as "general" holds it.
+inline std::string smallPicture1(std::string_view file) {
+  return "\n               \"picture1\":{"
+         "\n                  \"picType\":[SmallPicDib],"
+         "\n                  \"filename\":\"" + std::string(file) + "\","
+         "\n                  \"timeDelay\":\"0\","
+         "\n                  \"numFrame\":\"0\","
+         "\n                  \"width\":\"0\","
+         "\n                  \"height\":\"0\","
+         "\n                  \"flags\":\"4\","
+         "\n                  \"maxLoops\":\"1\","
+         "\n                  \"style\":\"0\","
+         "\n                  \"allowCentering\":\"true\","
+         "\n                  \"useAlpha\":\"false\","
+         "\n                  \"alpha\":\"0\""
+         "\n               }";
+}
+
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+inline size_t occurrences(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.cellGrid->at(x, y).eventId = id; }
 
 #define EXPECT_TARGET_DIALECT(text)                                  \
@@ -77,5 +148,18 @@ inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.
     std::string why_;                                                \
     EXPECT_TRUE(::zorv::test::isTargetDialect((text), &why_)) << why_; \
   } while (0)
+
+// Converts tests/golden/<folder>/level.json and checks it against the level file written out by
+// hand beside it, expected.txt: the whole run is clean, nothing reported or printed.
+inline void expectLevelFileOf(RunContext& ctx, std::string_view folder) {
+  SCOPED_TRACE(std::string(folder));
+  const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/" + std::string(folder) + "/";
+  EventRun run = runLevelEvents(ctx, readFile(dir + "level.json"));
+  EXPECT_EQ(run.output, readFile(dir + "expected.txt"));
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console, "");
+  EXPECT_FALSE(run.aborted);
+  EXPECT_TARGET_DIALECT(run.output);
+}
 
 }  // namespace zorv::test

@@ -9,12 +9,9 @@
 
 namespace zorv::test::eventsA {
 
-using services::contains;
 using services::kAnySideControl;
 using services::missing;
-using services::occurrences;
 using services::oneEventLevel;
-using services::smallPicture1;
 
 // Members at the given depth, one a line, as the writer separates them.
 inline std::string members(std::initializer_list<std::string_view> items, int depth = 5) {

@@ -10,7 +10,6 @@ namespace zorv::test::eventsA {
 namespace {
 
 TEST(EventsALevelTest, OneEventOfEachTypeByteForByte) {
-  const std::string folder = std::string(ZORV_GOLDEN_DIR) + "/events_a_level/";
   RunContext ctx;
   ctx.mapWidth = 5;
   ctx.mapHeight = 4;
@@ -18,12 +17,7 @@ TEST(EventsALevelTest, OneEventOfEachTypeByteForByte) {
   for (int32_t id = 1; id <= 17; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
   ctx.artMap.rows = {{"Orcs", "orcs.png"}, {"Tent", "tent.png"}, {"Door", "door.png"}};
 
-  EventRun run = runLevelEvents(ctx, readFile(folder + "level.json"));
-  EXPECT_EQ(run.output, readFile(folder + "expected.txt"));
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, "");
-  EXPECT_FALSE(run.aborted);
-  EXPECT_TARGET_DIALECT(run.output);
+  expectLevelFileOf(ctx, "events_a_level");
   EXPECT_EQ(ctx.nextEventId, 18);
 }
 

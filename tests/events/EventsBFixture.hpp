@@ -75,22 +75,7 @@ inline std::string destination(std::string_view name, bool execute, int entry, i
 }
 
 // A "picture1" member of "general" holding a small picture, with its leading comma.
-inline std::string picture1(std::string_view file) {
-  return ",\n               \"picture1\":{"
-         "\n                  \"picType\":[SmallPicDib],"
-         "\n                  \"filename\":\"" + std::string(file) + "\","
-         "\n                  \"timeDelay\":\"0\","
-         "\n                  \"numFrame\":\"0\","
-         "\n                  \"width\":\"0\","
-         "\n                  \"height\":\"0\","
-         "\n                  \"flags\":\"4\","
-         "\n                  \"maxLoops\":\"1\","
-         "\n                  \"style\":\"0\","
-         "\n                  \"allowCentering\":\"true\","
-         "\n                  \"useAlpha\":\"false\","
-         "\n                  \"alpha\":\"0\""
-         "\n               }";
-}
+inline std::string picture1(std::string_view file) { return "," + smallPicture1(file); }
 
 // The "particular" object of the first element, from its name to its closing brace.
 inline std::string particularOf(std::string_view output) {
@@ -98,10 +83,6 @@ inline std::string particularOf(std::string_view output) {
   if (at == std::string_view::npos) return "";
   const size_t end = output.find("\n            }", at);
   return std::string(output.substr(at, end == std::string_view::npos ? end : end + 14 - at));
-}
-
-inline bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
 }
 
 }  // namespace zorv::test::eventsB

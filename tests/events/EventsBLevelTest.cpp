@@ -11,7 +11,6 @@ namespace zorv::test::eventsB {
 namespace {
 
 TEST(EventsBLevelTest, OneEventOfEachTypeByteForByte) {
-  const std::string folder = std::string(ZORV_GOLDEN_DIR) + "/events_b_level/";
   RunContext ctx;
   ctx.mapWidth = 5;
   ctx.mapHeight = 3;
@@ -21,12 +20,7 @@ TEST(EventsBLevelTest, OneEventOfEachTypeByteForByte) {
   ctx.artMap.rows = {{"Door", "door.png"},     {"Sign", "sign.png"},   {"Chest", "chest.png"},
                      {"Portal", "portal.png"}, {"Tower", "tower.png"}, {"Scroll", "scroll.png"}};
 
-  EventRun run = runLevelEvents(ctx, readFile(folder + "level.json"));
-  EXPECT_EQ(run.output, readFile(folder + "expected.txt"));
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, "");
-  EXPECT_FALSE(run.aborted);
-  EXPECT_TARGET_DIALECT(run.output);
+  expectLevelFileOf(ctx, "events_b_level");
   EXPECT_EQ(ctx.nextEventId, 14);
 }
 

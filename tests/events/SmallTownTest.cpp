@@ -15,7 +15,6 @@ void mapServicePictures(RunContext& ctx) {
 // each other service type, against the level file written out by hand
 // (tests/golden/events_c_level).
 TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
-  const std::string folder = std::string(ZORV_GOLDEN_DIR) + "/events_c_level/";
   RunContext ctx;
   ctx.mapWidth = 3;
   ctx.mapHeight = 3;
@@ -35,12 +34,7 @@ TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
   sword.name = "Long Sword";
   ctx.designItems.items.push_back(sword);
 
-  EventRun run = runLevelEvents(ctx, readFile(folder + "level.json"));
-  EXPECT_EQ(run.output, readFile(folder + "expected.txt"));
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, "");
-  EXPECT_FALSE(run.aborted);
-  EXPECT_TARGET_DIALECT(run.output);
+  expectLevelFileOf(ctx, "events_c_level");
   EXPECT_EQ(ctx.nextEventId, 46);
 }
 
