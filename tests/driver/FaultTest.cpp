@@ -41,7 +41,7 @@ struct RunResult {
 // Runs the converter with stdin from /dev/null in cwd; fileSizeLimit applies RLIMIT_FSIZE in
 // the child with SIGXFSZ ignored, so an oversized write fails with EFBIG instead of killing it.
 RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd,
-                       rlim_t fileSizeLimit = RLIM_INFINITY) {
+                       rlim_t fileSizeLimit = RLIM_INFINITY, rlim_t memoryLimit = RLIM_INFINITY) {
   std::vector<std::string> argvText{ZORV_EXE};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -62,6 +62,10 @@ RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd
       struct rlimit limit = {fileSizeLimit, fileSizeLimit};
       signal(SIGXFSZ, SIG_IGN);
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (memoryLimit != RLIM_INFINITY) {
+      struct rlimit limit = {memoryLimit, memoryLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
     execv(argv[0], argv.data());
     _exit(127);
@@ -367,6 +371,21 @@ TEST_F(FaultTest, WriteThatFailsPartWayEndsTheRun) {
       }
     }
   }
+}
+
+// A design larger than the memory the run may have ends with a message, not a crash.
+TEST_F(FaultTest, RunningOutOfMemoryEndsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#else
+  std::string design = "{\n \"filler\": [";
+  for (int i = 0; i < 12000000; ++i) design += "[],";  // three bytes each, far more in the tree
+  design += "]\n}\n";
+  writeFile((input / "design.json").string(), design);
+  snapshot();
+  RunResult r = runConverter({(input / "design.json").string()}, cwd, RLIM_INFINITY, rlim_t{256} << 20);
+  expectFatal(r, "Out of memory");
+#endif
 }
 
 }  // namespace
