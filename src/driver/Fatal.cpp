@@ -5,6 +5,10 @@
 namespace zorv {
 
 void fatalError(std::string_view message) {
+  if (ConsoleSink* sink = threadConsoleSink()) {
+    sink->fatal(message);
+    throw ConversionAbort{};
+  }
   consolePrint(banner);
   consolePrint("\n");
   showMessageBox(message, "Error");

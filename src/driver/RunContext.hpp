@@ -42,6 +42,21 @@ struct RunContext {
   // Event conversion, per level: the next free event id.
   int32_t nextEventId = 1;
 
+  // What one level's conversion needs when it runs apart from the others: the read-only values
+  // copied, a grid of its own that marks the cells the level lists, an empty entry directory.
+  RunContext forOneLevel() const {
+    RunContext level;
+    level.inputFolder = inputFolder;
+    level.buildDate = buildDate;
+    level.buildTime = buildTime;
+    level.artMap = artMap;
+    level.artMapPromptShown = artMapPromptShown;
+    level.designMonsterNames = designMonsterNames;
+    level.designItems = designItems;
+    level.cellGrid->listing.assign(level.cellGrid->cells.size(), 0);
+    return level;
+  }
+
   std::string outputPath(std::string_view fileName) const {
     return inputFolder + std::string(fileName);
   }

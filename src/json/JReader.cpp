@@ -651,6 +651,10 @@ void JReader::reportError(std::string_view message) {
   std::string text(message);
   text += '\n';
   text += format("   Error occurred at line number %d\n\n", reportLine());
+  if (ConsoleSink* sink = threadConsoleSink()) {
+    sink->report(text, errorLog_);
+    return;
+  }
   consolePrint(text);
   if (errorLog_) errorLog_->write(text);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 #include "driver/Fatal.hpp"
@@ -35,8 +36,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> Blockage
 // Passes over the grid never leave it, whatever map size they are given.
 int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize); }
 
-void writeSide(JWriter& writer, std::string_view name, int32_t wall, const std::string& block,
-               const std::string& backdrop) {
+void writeSide(JWriter& writer, std::string_view name, int32_t wall, std::string_view block,
+               std::string_view backdrop) {
   writer.pretty = true;
   writer.beginObject(name);
   writer.pretty = false;
@@ -72,28 +73,45 @@ void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, con
   if (x < 0 || x >= LevelCellGrid::kSize || y < 0 || y >= LevelCellGrid::kSize) {
     fatalError("Cell outside map boundaries");
   }
-  MapCell& c = ctx.cellGrid->at(x, y);
+  LevelCellGrid& grid = *ctx.cellGrid;
+  MapCell& c = grid.at(x, y);
   c.x = x;
   c.y = y;
-  cell.readInt("event_id", c.eventId);
-  c.backdrop = std::to_string(backdropIndex);
+  const bool eventIdRead = cell.readInt("event_id", c.eventId);
+  if (!grid.listing.empty()) {
+    uint8_t& mark = grid.listing[static_cast<size_t>(x * LevelCellGrid::kSize + y)];
+    mark |= LevelCellGrid::kListed | (eventIdRead ? LevelCellGrid::kEventIdRead : 0);
+  }
+  char number[16];
+  const auto printed = std::to_chars(number, number + sizeof number, backdropIndex);
+  c.backdrop = std::string_view(number, static_cast<size_t>(printed.ptr - number));
   c.zone = cell.getInt("zone");
   c.jsonLine = cell.elementLine();
-  // assign() keeps the run-wide cells' buffers: no allocation per cell.
   c.wallNorth = wallNumberOf(textOf(cell, "wall_north"), walls);
-  c.blockNorth.assign(blockageTextOf(textOf(cell, "wall_north_blockage")));
+  c.blockNorth = blockageTextOf(textOf(cell, "wall_north_blockage"));
   c.wallEast = wallNumberOf(textOf(cell, "wall_east"), walls);
-  c.blockEast.assign(blockageTextOf(textOf(cell, "wall_east_blockage")));
+  c.blockEast = blockageTextOf(textOf(cell, "wall_east_blockage"));
   c.wallSouth = wallNumberOf(textOf(cell, "wall_south"), walls);
-  c.blockSouth.assign(blockageTextOf(textOf(cell, "wall_south_blockage")));
+  c.blockSouth = blockageTextOf(textOf(cell, "wall_south_blockage"));
   c.wallWest = wallNumberOf(textOf(cell, "wall_west"), walls);
-  c.blockWest.assign(blockageTextOf(textOf(cell, "wall_west_blockage")));
+  c.blockWest = blockageTextOf(textOf(cell, "wall_west_blockage"));
 }
 
-void applyOverlandBackdrops(RunContext& ctx) {
-  LevelCellGrid& grid = *ctx.cellGrid;
-  const int32_t width = clampToGrid(ctx.mapWidth);
-  const int32_t height = clampToGrid(ctx.mapHeight);
+void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level) {
+  for (size_t i = 0; i < level.listing.size(); ++i) {
+    const uint8_t mark = level.listing[i];
+    if (!(mark & LevelCellGrid::kListed)) continue;
+    const int32_t eventId = runWide.cells[i].eventId;
+    runWide.cells[i] = level.cells[i];
+    if (!(mark & LevelCellGrid::kEventIdRead)) runWide.cells[i].eventId = eventId;
+  }
+}
+
+void applyOverlandBackdrops(RunContext& ctx) { applyOverlandBackdrops(*ctx.cellGrid, ctx.mapWidth, ctx.mapHeight); }
+
+void applyOverlandBackdrops(LevelCellGrid& grid, int32_t mapWidth, int32_t mapHeight) {
+  const int32_t width = clampToGrid(mapWidth);
+  const int32_t height = clampToGrid(mapHeight);
   for (int32_t x = 0; x < width; ++x) {
     for (int32_t y = 0; y < height; ++y) {
       // A neighbour's side that faces this cell decides; the cell's own sides do not.

@@ -1,6 +1,8 @@
 #pragma once
 // The run-wide cell grid: 100 x 100 cells, made once, never cleared between levels.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,21 +17,45 @@ class JReader;
 class JWriter;
 struct RunContext;
 
+// A cell's backdrop number as text ("" while the cell was never listed). Held inside the cell
+// so that a grid copies as plain bytes.
+class CellText {
+ public:
+  CellText() = default;
+  // Implicit: set like a string.
+  CellText(std::string_view text) { *this = text; }
+  CellText(const char* text) : CellText(std::string_view(text)) {}
+  CellText& operator=(std::string_view text) {
+    size_ = static_cast<uint8_t>(std::min(text.size(), sizeof bytes_));
+    std::memcpy(bytes_, text.data(), size_);
+    return *this;
+  }
+  CellText& operator=(const char* text) { return *this = std::string_view(text); }
+  operator std::string_view() const { return std::string_view(bytes_, size_); }
+  friend bool operator==(const CellText& a, std::string_view b) { return std::string_view(a) == b; }
+  friend bool operator!=(const CellText& a, std::string_view b) { return !(a == b); }
+
+ private:
+  char bytes_[15] = {};  // room for any 32-bit number
+  uint8_t size_ = 0;
+};
+
 struct MapCell {
   int32_t x = 0;
   int32_t y = 0;
   int32_t jsonLine = 0;
   int32_t eventId = 0;
-  std::string backdrop;
+  CellText backdrop;
   int32_t zone = 0;
+  // Blockage texts point into the constant table of blockageText.
   int32_t wallNorth = 0;
-  std::string blockNorth;
+  std::string_view blockNorth;
   int32_t wallEast = 0;
-  std::string blockEast;
+  std::string_view blockEast;
   int32_t wallSouth = 0;
-  std::string blockSouth;
+  std::string_view blockSouth;
   int32_t wallWest = 0;
-  std::string blockWest;
+  std::string_view blockWest;
 };
 
 struct LevelCellGrid {
@@ -39,6 +65,11 @@ struct LevelCellGrid {
   // that placing an event does not scan the whole map.
   std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventIndex;
   bool eventIndexValid = false;
+  // Only in a grid that holds the cells of one level apart from the run-wide grid: per cell,
+  // whether the level listed it and whether it read the cell's "event_id" (else the run-wide
+  // grid's id stays).
+  enum : uint8_t { kListed = 1, kEventIdRead = 2 };
+  std::vector<uint8_t> listing;
 
   MapCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>(x * kSize + y)]; }
   const MapCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x * kSize + y)]; }
@@ -50,6 +81,10 @@ std::string blockageText(std::string_view name);
 void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops);
 // Wilderness cells that border a blocked side take backdrop "1".
 void applyOverlandBackdrops(RunContext& ctx);
+void applyOverlandBackdrops(LevelCellGrid& grid, int32_t mapWidth, int32_t mapHeight);
+// The cells that one level listed in its own grid (see LevelCellGrid::listing), laid over the
+// run-wide grid as reading them there would have left it.
+void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level);
 // The member "map_grid": the current map, row by row, west to east.
 void writeMapGrid(const RunContext& ctx, JWriter& writer);
 

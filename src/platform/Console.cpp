@@ -33,7 +33,20 @@ std::string format(const char* fmt, ...) {
   return s;
 }
 
-void consolePrint(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+namespace {
+thread_local ConsoleSink* currentSink = nullptr;
+}  // namespace
+
+ConsoleSink* threadConsoleSink() { return currentSink; }
+void setThreadConsoleSink(ConsoleSink* sink) { currentSink = sink; }
+
+void consolePrint(std::string_view text) {
+  if (currentSink) {
+    currentSink->print(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void consolePrintf(const char* fmt, ...) {
   std::va_list args;
@@ -44,6 +57,10 @@ void consolePrintf(const char* fmt, ...) {
 }
 
 void consoleReadLine() {
+  if (currentSink) {
+    currentSink->readLine();
+    return;
+  }
   std::fflush(stdout);
   int c;
   do {

@@ -15,11 +15,36 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
   if (file_) std::fclose(file_);
+  inMemory_ = false;
   file_ = std::fopen(path.c_str(), "wb");
   mode_ = mode;
   name_ = std::string(displayName);
   used_ = 0;
   return file_ != nullptr;
+}
+
+void OutputFile::openInMemory(std::string_view displayName, std::string storage) {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  inMemory_ = true;
+  mode_ = Mode::Raw;
+  name_ = std::string(displayName);
+  used_ = 0;
+  memory_ = std::move(storage);
+  memory_.clear();
+  flushEnds_.clear();
+}
+
+void OutputFile::writeFlushed(std::string_view bytes) {
+  if (used_) flush();
+  if (!file_) return;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  if (ok) ok = std::fflush(file_) == 0;
+  if (!ok) {
+    std::fclose(file_);
+    file_ = nullptr;
+    fatalError(format("Cannot write output file '%s'", name_.c_str()));
+  }
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -37,6 +62,12 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flush() {
+  if (inMemory_) {
+    memory_.append(buffer_, used_);
+    flushEnds_.push_back(memory_.size());
+    used_ = 0;
+    return;
+  }
   if (!file_) {
     used_ = 0;  // nowhere to go; the buffer must not overflow
     return;
@@ -52,6 +83,11 @@ void OutputFile::flush() {
 }
 
 void OutputFile::close() {
+  if (inMemory_) {
+    flush();
+    inMemory_ = false;
+    return;
+  }
   if (!file_) return;
   flush();
   std::FILE* f = file_;

@@ -41,6 +41,7 @@ struct LevelSource {
   std::string zones = "[]";
   std::string stepEvents = "[]";
   std::string mapGrid = "[]";
+  std::string events = "[]";
 
   std::string text() const {
     std::string t = "{";
@@ -48,7 +49,7 @@ struct LevelSource {
     t += "\"config\":{\"map_width\":" + std::to_string(width) + ",\"map_height\":" + std::to_string(height) +
          ",\"is_overland\":" + std::to_string(overland) + ",\"name\":\"" + name + "\",\"art_slots\":" + artSlots +
          ",\"rest_events\":" + restEvents + ",\"entry_points\":" + entryPoints + ",\"zones\":" + zones +
-         ",\"step_events\":" + stepEvents + "},\"map_grid\":" + mapGrid + ",\"events\":[]}";
+         ",\"step_events\":" + stepEvents + "},\"map_grid\":" + mapGrid + ",\"events\":" + events + "}";
     return t;
   }
 };

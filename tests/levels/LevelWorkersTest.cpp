@@ -1,0 +1,148 @@
+// Levels converted side by side must leave exactly what converting them one after another
+// leaves: every file, the console, standard error and the exit status, also when a level ends
+// the run part-way or a level's file cannot be created.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelTestSupport.hpp"
+#include "driver/Driver.hpp"
+#include "levels/Levels.hpp"
+
+namespace zorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::map<std::string, std::string> files;
+};
+
+struct Design {
+  std::string json;
+  std::string artMap;
+  std::vector<std::string> folders;  // made in the input folder before the run
+};
+
+Run convertWith(unsigned workers, const Design& design) {
+  ScratchDir dir;
+  writeFile(dir.file("design.json"), design.json);
+  writeFile(dir.file("ZORVArtMap.txt"), design.artMap);
+  for (const std::string& folder : design.folders) fs::create_directory(dir.file(folder));
+  setLevelWorkers(workers);
+  Run run;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  run.status = runConverter({dir.file("design.json")});
+  run.err = testing::internal::GetCapturedStderr();
+  run.out = testing::internal::GetCapturedStdout();
+  setLevelWorkers(0);
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return run;
+}
+
+void expectSameRuns(const Design& design, const std::string& what) {
+  const Run inTurn = convertWith(1, design);
+  for (unsigned workers : {2u, 5u}) {
+    const Run apart = convertWith(workers, design);
+    EXPECT_EQ(apart.status, inTurn.status) << what << ", " << workers << " workers";
+    EXPECT_EQ(apart.out, inTurn.out) << what << ", " << workers << " workers";
+    EXPECT_EQ(apart.err, inTurn.err) << what << ", " << workers << " workers";
+    std::vector<std::string> names, namesInTurn;
+    for (const auto& [name, bytes] : apart.files) names.push_back(name);
+    for (const auto& [name, bytes] : inTurn.files) namesInTurn.push_back(name);
+    EXPECT_EQ(names, namesInTurn) << what << ", " << workers << " workers";
+    for (const auto& [name, bytes] : apart.files) {
+      auto same = inTurn.files.find(name);
+      // The whole file on failure would bury the message.
+      EXPECT_TRUE(same != inTurn.files.end() && same->second == bytes) << name << " differs: " << what << ", "
+                                                                       << workers << " workers";
+    }
+  }
+}
+
+std::string withStamp(const std::string& levelsDesign) {
+  return "{\"ZORVExport\":[{\"Build Date\":\"d\",\"Build Time\":\"t\"}]," + levelsDesign.substr(1);
+}
+
+std::string cell(int x, int y, const std::string& extra = "") {
+  return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+         ",\"zone\":1,\"backdrop\":\"Lava\",\"wall_north\":\"Brick\",\"wall_north_blockage\":\"Blocked\"" + extra + "}";
+}
+
+LevelSource level(const std::string& id, int size, const std::string& cells, const std::string& events = "[]") {
+  LevelSource l;
+  l.id = id;
+  l.width = l.height = size;
+  l.mapGrid = cells;
+  l.events = events;
+  return l;
+}
+
+TEST(LevelWorkers, LeaveWhatConvertingInTurnLeaves) {
+  const std::string textEvent = R"({"id":5,"type":"Text Statement","details":{"text":"hello"}})";
+  const std::string unknownEvent = R"({"id":6,"type":"Juggling","details":{}})";
+  const std::string tourEvent = R"({"id":7,"type":"Tour","details":{}})";
+  const std::string artMap = "\"Brick\",\"brick.png\"\n";
+
+  // Cells that later levels keep, relist without an event id, or border on an overland map.
+  LevelSource overland = level("2", 2, "[" + cell(0, 0) + "," + cell(1, 1, ",\"event_id\":9") + "]",
+                               "[" + textEvent + "]");
+  overland.overland = 1;
+  const std::string carried = designOf({level("1", 3, "[" + cell(0, 0, ",\"event_id\":5") + "," + cell(2, 2) + "]",
+                                              "[" + textEvent + "," + unknownEvent + "]"),
+                                        overland, level("", 3, "[]", "[" + textEvent + "]"),
+                                        level("4", 3, "[" + cell(2, 1, ",\"event_id\":5") + "]")});
+
+  LevelSource tooLarge = level("3", 101, "[]");
+  const std::vector<std::pair<std::string, Design>> cases = {
+      {"cells carried from level to level", {withStamp(carried), artMap, {}}},
+      {"a map too large in the third level",
+       {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[]"), tooLarge,
+                            level("4", 2, "[]")})),
+        artMap,
+        {}}},
+      {"a cell outside the grid in the second level",
+       {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[" + cell(0, 0) + "," + cell(100, 0) + "]"),
+                            level("3", 2, "[]")})),
+        artMap,
+        {}}},
+      {"an unsupported event in the second level",
+       {withStamp(designOf({level("1", 2, "[]", "[" + unknownEvent + "]"), level("2", 2, "[]", "[" + tourEvent + "]"),
+                            level("3", 2, "[]")})),
+        artMap,
+        {}}},
+      {"the second level's file blocked by a folder",
+       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]"), level("3", 2, "[]")})), artMap, {"Level002.txt"}}},
+      {"a level without a map, twice the same id",
+       {withStamp(designOf({level("1", 0, "[]"), level("1", 2, "[" + cell(1, 0) + "]"), level("-1", 1, "[]")})),
+        "",
+        {}}},
+  };
+  for (const auto& [what, design] : cases) expectSameRuns(design, what);
+}
+
+#ifndef _WIN32
+// Generated designs exercise every event type and many reports across levels.
+TEST(LevelWorkers, GeneratedDesignsConvertAlike) {
+  for (const char* mode : {"valid", "wild"}) {
+    ScratchDir dir;
+    const std::string command = std::string("'") + ZORV_GENERATOR + "' --size small --mode " + mode +
+                                " --seed 3 --levels 5 --out '" + dir.path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Design design{readFile(dir.file("design.json")), readFile(dir.file("ZORVArtMap.txt")), {}};
+    expectSameRuns(design, mode);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace zorv::test
