@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -200,9 +201,10 @@ void convertLevelsInTurn(RunContext& ctx, JReader& levels) {
 // cells into a grid of its own, and in level order they are laid over the run-wide grid, which is
 // then copied back for the rest of the level.
 
-// One level's conversion: its output file in memory and its log of console texts, reports and
-// the points where the file is created and closed.
-class LevelJob : public ConsoleSink {
+// One level's conversion: its log of console texts, reports, the points where its file is
+// created and closed and the bytes of each flush of the file, in order. The main thread plays
+// the log back while the level is still being converted.
+class LevelJob : public ConsoleSink, public OutputFile::FlushSink {
  public:
   LevelJob(const RunContext& runCtx, const JReader& level) : runCtx_(runCtx), cursor_(level), half_(cursor_) {
     // The walk over the levels leaves its cursor optional, and the level is read through it.
@@ -211,20 +213,23 @@ class LevelJob : public ConsoleSink {
 
   void print(std::string_view text) override { add(Entry::Print, text); }
   void readLine() override { add(Entry::ReadLine, {}); }
-  void report(std::string_view text, OutputFile* errorLog) override {
-    add(Entry::Report, text);
-    entries_.back().errorLog = errorLog;
+  void report(std::string_view text, OutputFile* errorLog) override { add(Entry::Report, text, errorLog); }
+  void fatal(std::string_view message) override { fatalMessage_ = std::string(message); }
+  // Flushes go out together, up to a size: with no text between them, one write of them all
+  // leaves what writing them one by one would, also when it fails part-way.
+  void flushed(std::string_view bytes) override {
+    data_.append(bytes);
+    if (data_.size() >= kDataPiece) publishData();
   }
-  void fatal(std::string_view message) override { add(Entry::Fatal, message); }
 
-  // The first half, up to the level's own cells; the file's bytes go to storage.
-  void start(std::string storage) {
-    run([&] {
+  // The first half, up to the level's own cells.
+  void start() {
+    run([this] {
       // Made here, on the worker: a level's grid is large, and only levels in progress need one.
       ctx_ = std::make_unique<RunContext>(runCtx_.forOneLevel());
       const std::string fileName = levelFileName(cursor_);
       add(Entry::Open, fileName);
-      file_.openInMemory(fileName, std::move(storage));
+      file_.openToSink(fileName, this);
       writeLevelHead(*ctx_, writer_);
       convertLevelStart(*ctx_, cursor_, writer_, half_);
     });
@@ -244,71 +249,85 @@ class LevelJob : public ConsoleSink {
       convertLevelRest(*ctx_, cursor_, writer_, half_);
       writer_.endObject();
       file_.close();
-      add(Entry::Close, {});
       ctx_->cellGrid.reset();
+      add(Entry::Close, {});
     });
   }
   bool failed() const { return failed_; }
-  std::string takeStorage() { return file_.takeMemory(); }
 
-  // On the main thread: shows, reports and writes what the level did, in its order; a fatal
-  // error or abort of the level is raised again here.
+  // On the main thread: shows, reports and writes what the level does, in its order, as it
+  // comes; a fatal error or abort of the level is raised again here.
   void playBack(RunContext& runCtx) {
     OutputFile file;
-    size_t written = 0;
-    // The flushes between two entries go out as one write: nothing is shown between them, and a
-    // write that fails part-way leaves the same bytes as the first of them that would fail.
-    auto writeUpTo = [&](size_t flushes) {
-      if (written < flushes) file.writeFlushed(file_.flushedRange(written, flushes));
-      written = flushes;
-    };
-    for (const Entry& e : entries_) {
-      writeUpTo(e.flushes);
-      switch (e.kind) {
-        case Entry::Print:
-          consolePrint(e.text);
-          break;
-        case Entry::ReadLine:
-          consoleReadLine();
-          break;
-        case Entry::Report:
-          consolePrint(e.text);
-          if (e.errorLog) e.errorLog->write(e.text);
-          break;
-        case Entry::Open:
-          if (!file.open(runCtx.outputPath(e.text), e.text, OutputFile::Mode::Raw)) {
-            fatalError(format("Cannot open output file '%s'", e.text.c_str()));
-          }
-          break;
-        case Entry::Close:
-          file.close();
-          break;
-        case Entry::Fatal:
-          // An abandoned file keeps what was written to it.
-          file.write(pending_);
-          fatalError(e.text);
-        case Entry::Raise:
-          file.write(pending_);
-          std::rethrow_exception(error_);
+    std::vector<Entry> batch;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        logged_.wait(lock, [&] { return !log_.empty(); });
+        batch.swap(log_);
       }
+      for (Entry& e : batch) {
+        switch (e.kind) {
+          case Entry::Print:
+            consolePrint(e.text);
+            break;
+          case Entry::ReadLine:
+            consoleReadLine();
+            break;
+          case Entry::Report:
+            consolePrint(e.text);
+            if (e.errorLog) e.errorLog->write(e.text);
+            break;
+          case Entry::Open:
+            if (!file.open(runCtx.outputPath(e.text), e.text, OutputFile::Mode::Raw)) {
+              fatalError(format("Cannot open output file '%s'", e.text.c_str()));
+            }
+            break;
+          case Entry::Data:
+            file.writeFlushed(e.text);
+            break;
+          case Entry::Close:
+            file.close();
+            for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
+            runCtx.mapWidth = ctx_->mapWidth;
+            runCtx.mapHeight = ctx_->mapHeight;
+            runCtx.currentLevelIndex = ctx_->currentLevelIndex;
+            runCtx.nextEventId = ctx_->nextEventId;
+            return;
+          case Entry::Fatal:
+            // An abandoned file keeps what was written to it.
+            file.write(e.text);
+            fatalError(*fatalMessage_);
+          case Entry::Raise:
+            file.write(e.text);
+            std::rethrow_exception(error_);
+        }
+      }
+      batch.clear();
     }
-    if (!ctx_) return;
-    for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
-    runCtx.mapWidth = ctx_->mapWidth;
-    runCtx.mapHeight = ctx_->mapHeight;
-    runCtx.currentLevelIndex = ctx_->currentLevelIndex;
-    runCtx.nextEventId = ctx_->nextEventId;
   }
 
  private:
   struct Entry {
-    enum Kind { Print, ReadLine, Report, Open, Close, Fatal, Raise } kind;
-    std::string text;
-    size_t flushes = 0;  // of the file, before this entry
+    enum Kind { Print, ReadLine, Report, Open, Data, Close, Fatal, Raise } kind;
+    std::string text;  // Fatal, Raise: what the abandoned file still had to write
     OutputFile* errorLog = nullptr;
   };
-  void add(Entry::Kind kind, std::string_view text) {
-    entries_.push_back(Entry{kind, std::string(text), file_.flushCount(), nullptr});
+  void add(Entry::Kind kind, std::string_view text, OutputFile* errorLog = nullptr) {
+    publishData();
+    publish(Entry{kind, std::string(text), errorLog});
+  }
+  void publishData() {
+    if (data_.empty()) return;
+    publish(Entry{Entry::Data, std::move(data_), nullptr});
+    data_.clear();
+  }
+  void publish(Entry entry) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      log_.push_back(std::move(entry));
+    }
+    logged_.notify_one();
   }
 
   template <typename Step>
@@ -318,19 +337,18 @@ class LevelJob : public ConsoleSink {
     try {
       step();
     } catch (const ConversionAbort&) {
-      // After fatalError, its entry is the last; any other abort is raised again as it is.
-      if (entries_.empty() || entries_.back().kind != Entry::Fatal) raise(std::current_exception());
-      failed_ = true;
+      // fatalError leaves its message; any other abort is raised again as it is.
+      if (fatalMessage_) {
+        failed_ = true;
+      } else {
+        error_ = std::current_exception();
+      }
     } catch (...) {
-      raise(std::current_exception());
+      error_ = std::current_exception();
     }
     setThreadConsoleSink(nullptr);
-    if (failed_) pending_ = std::string(file_.pending());
-  }
-  void raise(std::exception_ptr error) {
-    error_ = std::move(error);
-    add(Entry::Raise, {});
-    failed_ = true;
+    if (error_) failed_ = true;
+    if (failed_) add(error_ ? Entry::Raise : Entry::Fatal, file_.pending());
   }
 
   const RunContext& runCtx_;
@@ -339,10 +357,14 @@ class LevelJob : public ConsoleSink {
   LevelHalf half_;
   OutputFile file_;
   JWriter writer_{file_};
-  std::vector<Entry> entries_;
-  std::string pending_;
+  std::optional<std::string> fatalMessage_;
   std::exception_ptr error_;
   bool failed_ = false;
+  std::mutex mutex_;
+  std::condition_variable logged_;
+  std::vector<Entry> log_;  // not yet played back
+  static constexpr size_t kDataPiece = size_t{1} << 20;
+  std::string data_;  // flushed, not yet in the log
 };
 
 class LevelWorkers {
@@ -367,20 +389,16 @@ class LevelWorkers {
   }
   bool started() const { return !threads_.empty(); }
 
-  // In level order, as each is done; a level's fatal error leaves from here.
+  // In level order; a level's fatal error leaves from here.
   void playBack() {
     for (size_t i = 0; i < jobs_.size(); ++i) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return done_[i]; });
-      }
       jobs_[i]->playBack(ctx_);
-      std::string storage = jobs_[i]->takeStorage();
       std::unique_ptr<LevelJob> finished;
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Its worker may still be on its way out of it.
+        changed_.wait(lock, [&] { return done_[i]; });
         finished = std::move(jobs_[i]);
-        spareStorage_.push_back(std::move(storage));
         played_ = i + 1;
       }
       changed_.notify_all();
@@ -392,23 +410,17 @@ class LevelWorkers {
     for (;;) {
       size_t i;
       LevelJob* job;
-      std::string storage;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        // At most window_ levels wait in memory to be played back.
+        // At most window_ levels are held in memory ahead of the one played back.
         changed_.wait(lock, [&] { return stopping_ || next_ == jobs_.size() || next_ < played_ + window_; });
         if (stopping_ || next_ == jobs_.size()) return;
         i = next_++;
         job = jobs_[i].get();
-        // Storage of levels already played back: its pages need not be cleared again.
-        if (!spareStorage_.empty()) {
-          storage = std::move(spareStorage_.back());
-          spareStorage_.pop_back();
-        }
       }
       // Past a level that failed nothing more is played back.
       const bool wanted = i < firstFailed_.load();
-      if (wanted) job->start(std::move(storage));
+      if (wanted) job->start();
       {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return stopping_ || gridTurn_ == i; });
@@ -439,7 +451,6 @@ class LevelWorkers {
   std::vector<bool> done_;
   const size_t window_;
   std::vector<std::thread> threads_;
-  std::vector<std::string> spareStorage_;
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t next_ = 0;

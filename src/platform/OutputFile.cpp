@@ -15,7 +15,7 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
   if (file_) std::fclose(file_);
-  inMemory_ = false;
+  sink_ = nullptr;
   file_ = std::fopen(path.c_str(), "wb");
   mode_ = mode;
   name_ = std::string(displayName);
@@ -23,16 +23,13 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   return file_ != nullptr;
 }
 
-void OutputFile::openInMemory(std::string_view displayName, std::string storage) {
+void OutputFile::openToSink(std::string_view displayName, FlushSink* sink) {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  inMemory_ = true;
+  sink_ = sink;
   mode_ = Mode::Raw;
   name_ = std::string(displayName);
   used_ = 0;
-  memory_ = std::move(storage);
-  memory_.clear();
-  flushEnds_.clear();
 }
 
 void OutputFile::writeFlushed(std::string_view bytes) {
@@ -62,9 +59,8 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flush() {
-  if (inMemory_) {
-    memory_.append(buffer_, used_);
-    flushEnds_.push_back(memory_.size());
+  if (sink_) {
+    sink_->flushed(std::string_view(buffer_, used_));
     used_ = 0;
     return;
   }
@@ -83,9 +79,9 @@ void OutputFile::flush() {
 }
 
 void OutputFile::close() {
-  if (inMemory_) {
+  if (sink_) {
     flush();
-    inMemory_ = false;
+    sink_ = nullptr;
     return;
   }
   if (!file_) return;

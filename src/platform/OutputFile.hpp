@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorv {
 
@@ -20,23 +19,17 @@ class OutputFile {
 
   // Creates or truncates the file. displayName is the name used in messages.
   bool open(const std::string& path, std::string_view displayName, Mode mode);
-  bool isOpen() const { return file_ != nullptr || inMemory_; }
+  bool isOpen() const { return file_ != nullptr || sink_ != nullptr; }
 
-  // A raw file kept in memory, for work done off the main thread: each flush is remembered, so
-  // that the real file can later be written in the same pieces (writeFlushed) between the same
+  // A raw file whose flushes go to a sink instead of a file, for work done off the main thread:
+  // the real file can later be written in the same pieces (writeFlushed) between the same
   // console texts, and fail at the same point.
-  // The storage given is reused (its capacity kept) and can be taken back with takeMemory().
-  void openInMemory(std::string_view displayName, std::string storage = std::string());
-  std::string takeMemory() {
-    flushEnds_.clear();
-    return std::move(memory_);
-  }
-  size_t flushCount() const { return flushEnds_.size(); }
-  // The bytes of flushes [first, last).
-  std::string_view flushedRange(size_t first, size_t last) const {
-    const size_t begin = first ? flushEnds_[first - 1] : 0;
-    return std::string_view(memory_).substr(begin, flushEnds_[last - 1] - begin);
-  }
+  class FlushSink {
+   public:
+    virtual ~FlushSink() = default;
+    virtual void flushed(std::string_view bytes) = 0;
+  };
+  void openToSink(std::string_view displayName, FlushSink* sink);
   // Written but not yet flushed: what an abandoned file would still write.
   std::string_view pending() const { return std::string_view(buffer_, used_); }
   // Writes bytes as one flush of their own; fatal like flush().
@@ -71,9 +64,7 @@ class OutputFile {
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
-  bool inMemory_ = false;
-  std::string memory_;
-  std::vector<size_t> flushEnds_;
+  FlushSink* sink_ = nullptr;
   std::string name_;
   size_t used_ = 0;
   char buffer_[1 << 16];
