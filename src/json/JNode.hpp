@@ -48,6 +48,17 @@ struct LargeRelease {
   void operator()(void* block) const { releaseLarge(block, bytes, hugePages); }
 };
 
+// Hands a pool chunks whose pages another thread has already faulted in. A chunk is made and
+// released as allocateLarge(bytes, true) and releaseLarge(..., true) do.
+class ChunkSource {
+ public:
+  // A ready chunk of that size, or null when none is ready.
+  virtual void* takeChunk(size_t bytes) = 0;
+
+ protected:
+  ~ChunkSource() = default;
+};
+
 // Pool with stable addresses and no reallocation peak: fixed-size chunks, each element
 // constructed once, when it is added.
 template <typename T>
@@ -58,33 +69,55 @@ class ChunkPool {
   // About 2 MB a chunk: one huge page.
   static constexpr uint32_t kShift = sizeof(T) <= 16 ? 17 : 16;
   static constexpr uint32_t kChunk = 1u << kShift;
+  static constexpr size_t kChunkBytes = sizeof(T) * kChunk;
   bool hugePages = false;  // for the chunks still to come
+  ChunkSource* source = nullptr;  // asked first for chunks in huge pages
   uint32_t add(const T& value = T()) {
-    if ((count_ & (kChunk - 1)) == 0) {
-      constexpr size_t bytes = sizeof(T) * kChunk;
-      std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(allocateLarge(bytes, hugePages)),
-                                            LargeRelease{bytes, hugePages});
-      chunks_.push_back(std::move(chunk));
-    }
-    new (chunks_.back().get() + (count_ & (kChunk - 1))) T(value);
-    return count_++;
+    uint32_t id;
+    push(value, id);
+    return id;
+  }
+  // Adds T{fields...}; returns it and sets id to its index.
+  template <typename... Fields>
+  T& emplace(uint32_t& id, Fields... fields) {
+    if ((count_ & (kChunk - 1)) == 0) addChunk();
+    T* const added = new (tail_ + (count_ & (kChunk - 1))) T{fields...};
+    id = count_++;
+    return *added;
+  }
+  // Adds a copy of value; returns it and sets id to its index.
+  T& push(const T& value, uint32_t& id) {
+    if ((count_ & (kChunk - 1)) == 0) addChunk();
+    T* const added = new (tail_ + (count_ & (kChunk - 1))) T(value);
+    id = count_++;
+    return *added;
   }
   T& operator[](uint32_t i) { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
   const T& operator[](uint32_t i) const { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
   uint32_t size() const { return count_; }
   void clear() {
     chunks_.clear();
+    tail_ = nullptr;
     count_ = 0;
     hugePages = false;
+    source = nullptr;
   }
 
  private:
+  void addChunk() {
+    void* block = hugePages && source ? source->takeChunk(kChunkBytes) : nullptr;
+    if (!block) block = allocateLarge(kChunkBytes, hugePages);
+    std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(block), LargeRelease{kChunkBytes, hugePages});
+    chunks_.push_back(std::move(chunk));
+    tail_ = chunks_.back().get();
+  }
   std::vector<std::unique_ptr<T, LargeRelease>> chunks_;
+  T* tail_ = nullptr;  // the last chunk
   uint32_t count_ = 0;
 };
 
 // The value texts, back to back. Like a growing string, but writers may ask for room and fill it
-// directly; eight spare bytes past the room let them copy whole words.
+// directly; sixteen spare bytes past the room let them copy whole words.
 class TextArena {
  public:
   TextArena() = default;
@@ -93,6 +126,7 @@ class TextArena {
 
   const char* data() const { return data_.get(); }
   size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
   void reserve(size_t n, bool hugePages = false) {
     if (n > capacity_) reallocate(n, hugePages);
   }
@@ -100,9 +134,9 @@ class TextArena {
     data_.reset();
     size_ = capacity_ = 0;
   }
-  // Room for n more bytes, eight spare ones after them; commit() what was written.
+  // Room for n more bytes, sixteen spare ones after them; commit() what was written.
   char* room(size_t n) {
-    if (capacity_ - size_ < n + 8) reallocate(std::max(capacity_ * 2, size_ + n + 8), data_.get_deleter().hugePages);
+    if (capacity_ - size_ < n + 16) reallocate(std::max(capacity_ * 2, size_ + n + 16), data_.get_deleter().hugePages);
     return data_.get() + size_;
   }
   void commit(size_t n) { size_ += n; }

@@ -8,6 +8,18 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+// Regular input files are read through a mapping, and for large inputs a helper thread faults
+// in the memory of the tree.
+#define ZORV_MAPPED_INPUT 1
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and the arena is left alone
+#endif
 #endif
 
 #include "driver/Fatal.hpp"
@@ -24,8 +36,6 @@ constexpr uint32_t kNoName = UINT32_MAX;
 constexpr size_t kLargeInput = size_t{16} << 20;
 // Deeper input is refused rather than allowed to exhaust the stack.
 constexpr int kMaxNesting = 1000;
-
-bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Equal texts; names are short, so word compares beat a call to memcmp.
 bool sameText(std::string_view a, std::string_view b) {
@@ -75,6 +85,14 @@ using wordscan::firstMarked;
 using wordscan::kOnes;
 using wordscan::load8;
 #endif
+#ifdef ZORV_SSE2_SCAN
+using wordscan::equalMask;
+using wordscan::firstBit;
+using wordscan::load16;
+using wordscan::store16;
+
+unsigned stringStops(__m128i v) { return equalMask(v, '"') | equalMask(v, '\\') | equalMask(v, '\n'); }
+#endif
 
 // The position of the first byte from pos on that is not a blank (pos itself when it is none).
 size_t skipBlanks(const unsigned char* block, size_t pos, size_t count) {
@@ -88,10 +106,68 @@ size_t skipBlanks(const unsigned char* block, size_t pos, size_t count) {
   return pos;
 }
 
-// Copies the ordinary characters of a quoted string from pos on to out (which has eight spare
+// The position of the first byte from pos on that ends the ordinary characters of a quoted
+// string (count when there is none).
+size_t findStringStop(const unsigned char* block, size_t pos, size_t count) {
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16) {
+    const unsigned stops = stringStops(load16(block + pos));
+    if (stops) return pos + firstBit(stops);
+  }
+#endif
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8) {
+    const uint64_t w = load8(block + pos);
+    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
+    if (stops) return pos + firstMarked(stops);
+  }
+#endif
+  while (pos < count && !kStops.inString[block[pos]]) ++pos;
+  return pos;
+}
+
+// The first byte from pos on that is not whitespace (count when there is none); adds the line
+// feeds before it to lines.
+size_t skipWhitespace(const unsigned char* block, size_t pos, size_t count, unsigned& lines) {
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16) {
+    const __m128i v = load16(block + pos);
+    unsigned lineFeeds = equalMask(v, '\n');
+    const unsigned other = ~(equalMask(v, ' ') | equalMask(v, '\t') | lineFeeds) & 0xFFFFu;
+    if (other) lineFeeds &= (other & (0u - other)) - 1;
+    for (; lineFeeds; lineFeeds &= lineFeeds - 1) ++lines;
+    if (other) return pos + firstBit(other);
+  }
+#endif
+  while (pos < count) {
+    const unsigned char ch = block[pos];
+    if (ch == ' ') {
+      // Indentation runs are long: many blanks at a time.
+      pos = skipBlanks(block, pos + 1, count);
+    } else if (ch == '\n') {
+      ++pos;
+      ++lines;
+    } else if (ch == '\t') {
+      ++pos;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
+
+// Copies the ordinary characters of a quoted string from pos on to out (which has sixteen spare
 // bytes past count - pos); returns how many there were.
 size_t copyStringRun(const unsigned char* block, size_t pos, size_t count, char* out) {
   const size_t start = pos;
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16, out += 16) {
+    const __m128i v = load16(block + pos);
+    store16(out, v);
+    const unsigned stops = stringStops(v);
+    if (stops) return pos + firstBit(stops) - start;
+  }
+#endif
 #ifdef ZORV_WORD_SCAN
   for (; pos + 8 <= count; pos += 8, out += 8) {
     const uint64_t w = load8(block + pos);
@@ -251,6 +327,233 @@ uint32_t JDocument::lookupName(std::string_view name) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Mapped input and the helper thread
+
+#ifdef ZORV_MAPPED_INPUT
+// A regular input file read through a read-only mapping, from the stream's position on (a
+// character given back to the stream is dropped, as the seeks that size a stream drop it). The
+// tokenizer gets it a window at a time and each window is unmapped once read, so that the
+// input does not add its size to the peak memory. At the end the stream is left where reading
+// it in blocks would have left it.
+struct JReader::MappedInput {
+  static constexpr size_t kWindow = size_t{2} << 20;
+
+  MappedInput() = default;
+  MappedInput(const MappedInput&) = delete;
+  MappedInput& operator=(const MappedInput&) = delete;
+  ~MappedInput() { unmapBelow(end_); }
+
+  bool open(std::FILE* file) {
+    const int fd = fileno(file);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const off_t pos = ftello(file);
+    if (pos < 0 || pos >= info.st_size) return false;
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    start_ = static_cast<size_t>(pos);
+    end_ = static_cast<size_t>(info.st_size);
+    mapStart_ = start_ & ~(page - 1);
+    void* mapped = mmap(nullptr, end_ - mapStart_, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(mapStart_));
+    if (mapped == MAP_FAILED) return false;
+    base_ = static_cast<const unsigned char*>(mapped);
+    unmapped_ = mapStart_;
+    file_ = file;
+    at_ = next_ = start_;
+    return true;
+  }
+
+  size_t size() const { return end_ - start_; }
+
+  // The next window: its bytes and how many, 0 at the end of the file.
+  size_t next(const unsigned char*& block) {
+    if (next_ == end_) {
+      atEnd_ = true;
+      return 0;
+    }
+    unmapBelow(next_ & ~(kWindow - 1));
+    at_ = next_;
+    next_ = std::min(end_, (at_ / kWindow + 1) * kWindow);
+    block = base_ + (at_ - mapStart_);
+    return next_ - at_;
+  }
+
+  // The reader took blockPos bytes of the current window; it would have read blocks of
+  // blockSize bytes.
+  void close(size_t blockPos, size_t blockSize) noexcept {
+    unmapBelow(end_);
+    if (!file_) return;
+    const size_t total = end_ - start_;
+    const size_t consumed = (atEnd_ ? end_ : at_ + blockPos) - start_;
+    const size_t read = std::min(total, (consumed + blockSize - 1) / blockSize * blockSize);
+    fseeko(file_, static_cast<off_t>(start_ + read), SEEK_SET);
+    // A short block read sets the end-of-file indicator; so does this.
+    if (atEnd_ || (read == total && total % blockSize != 0)) (void)std::fgetc(file_);
+    file_ = nullptr;
+  }
+
+ private:
+  void unmapBelow(size_t offset) noexcept {
+    if (!base_ || offset <= unmapped_) return;
+    munmap(const_cast<unsigned char*>(base_) + (unmapped_ - mapStart_), offset - unmapped_);
+    unmapped_ = offset;
+  }
+
+  std::FILE* file_ = nullptr;
+  const unsigned char* base_ = nullptr;  // the file's byte at mapStart_
+  size_t mapStart_ = 0;                   // start_ rounded down to a page
+  size_t start_ = 0;
+  size_t end_ = 0;
+  size_t at_ = 0;       // the current window
+  size_t next_ = 0;     // the window after it
+  size_t unmapped_ = 0;  // the mapping starts here now
+  bool atEnd_ = false;
+};
+
+// The kernel clears every fresh page at its first touch: for a large input that is about half
+// of the parse. A helper thread takes it over, a bounded way ahead of the reader: it keeps a
+// few chunks of each pool faulted in and the text arena populated past its fill point.
+class JReader::PageSupply final : public ChunkSource {
+ public:
+  explicit PageSupply(JDocument& d)
+      : doc_(d), text_(const_cast<char*>(d.text.data())), textCapacity_(d.text.capacity()) {
+    ready_[0].bytes = ChunkPool<JNode>::kChunkBytes;
+    ready_[1].bytes = ChunkPool<JNodeList>::kChunkBytes;
+    textWanted_ = std::min(textCapacity_, kTextAhead);
+  }
+  PageSupply(const PageSupply&) = delete;
+  PageSupply& operator=(const PageSupply&) = delete;
+  ~PageSupply() { stop(); }
+
+  // False when no thread could be started.
+  bool start() {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+
+  void* takeChunk(size_t bytes) override {
+    void* chunk = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (Ready& r : ready_) {
+        if (r.bytes == bytes && r.count) {
+          chunk = r.chunks[--r.count];
+          break;
+        }
+      }
+    }
+    if (chunk) wake_.notify_one();
+    return chunk;
+  }
+
+  // The reader moved on; the text arena holds this many bytes.
+  void textFilled(size_t size) {
+    const size_t wanted = std::min(textCapacity_, hugePageMultiple(size + kTextAhead));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (wanted <= textWanted_) return;
+      textWanted_ = wanted;
+    }
+    wake_.notify_one();
+  }
+
+  // Joins the thread and frees what it made in vain: the unused chunks and the arena's pages
+  // past the text.
+  void stop() noexcept {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    for (Ready& r : ready_) {
+      while (r.count) releaseLarge(r.chunks[--r.count], r.bytes, true);
+    }
+    const size_t used = hugePageMultiple(doc_.text.size());
+    if (doc_.text.data() == text_ && textReady_ > used) madvise(text_ + used, textReady_ - used, MADV_DONTNEED);
+    textReady_ = 0;
+  }
+
+ private:
+  // One chunk of each pool ahead: the helper clears a chunk in a fraction of the time the
+  // reader takes to fill it.
+  static constexpr size_t kReadyChunks = 1;
+  // The arena grows by at most a window of input between two calls of textFilled.
+  static constexpr size_t kTextAhead = 2 * MappedInput::kWindow;
+  static constexpr size_t kStep = kHugePage;
+
+  struct Ready {
+    size_t bytes = 0;
+    size_t count = 0;
+    void* chunks[kReadyChunks] = {};
+  };
+
+  static void* makeChunk(size_t bytes) noexcept {
+    void* chunk = nullptr;
+    try {
+      chunk = allocateLarge(bytes, true);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    for (size_t i = 0; i < bytes; i += 4096) static_cast<volatile char*>(chunk)[i] = 0;
+    return chunk;
+  }
+
+  void run() noexcept {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+      Ready* low = nullptr;
+      if (!chunksFailed_) {
+        for (Ready& r : ready_) {
+          if (r.count < kReadyChunks && (!low || r.count < low->count)) low = &r;
+        }
+      }
+      if (low) {
+        lock.unlock();
+        void* chunk = makeChunk(low->bytes);
+        lock.lock();
+        if (chunk) {
+          low->chunks[low->count++] = chunk;  // only this thread adds
+        } else {
+          chunksFailed_ = true;
+        }
+        continue;
+      }
+      if (textReady_ < textWanted_) {
+        // Populating keeps what the reader wrote meanwhile.
+        const size_t from = textReady_;
+        const size_t to = std::min(textWanted_, from + kStep);
+        lock.unlock();
+        const bool done = madvise(text_ + from, to - from, MADV_POPULATE_WRITE) == 0;
+        lock.lock();
+        textReady_ = done ? to : textCapacity_;
+        if (!done) textWanted_ = textCapacity_;
+        continue;
+      }
+      wake_.wait(lock);
+    }
+  }
+
+  JDocument& doc_;
+  char* const text_;
+  const size_t textCapacity_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Ready ready_[2];
+  size_t textWanted_ = 0;
+  size_t textReady_ = 0;
+  bool chunksFailed_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+#endif
+
+// ---------------------------------------------------------------------------------------------
 // Construction
 
 JReader::JReader(std::FILE* input, OutputFile* errorLog)
@@ -313,15 +616,38 @@ void JReader::setStatus(int s) {
   errorLine_ = line_;
 }
 
-void JReader::countLine() {
-  if (line_ == INT32_MAX) return;  // past 2^31 lines the counter stays put
-  ++line_;
-  if (line_ % 1000 == 0) consolePrintf("%d lines\n", line_);
+// Adds n to the line counter, printing a progress line at every thousandth line. Past 2^31
+// lines the counter stays put.
+inline void JReader::countLines(unsigned n) {
+  if (static_cast<uint32_t>(line_) + n < linesUntil_) {
+    line_ += static_cast<int32_t>(n);
+  } else {
+    countLinesSlowly(n);
+  }
 }
+
+// At a thousandth line or near the end of the counter: a line at a time.
+void JReader::countLinesSlowly(unsigned n) {
+  for (; n && line_ != INT32_MAX; --n) {
+    ++line_;
+    if (line_ % 1000 == 0) consolePrintf("%d lines\n", line_);
+  }
+  linesUntil_ = static_cast<uint32_t>(std::min<int64_t>((int64_t{line_} / 1000 + 1) * 1000, INT32_MAX));
+}
+
+inline void JReader::countLine() { countLines(1); }
 
 bool JReader::refill() {
   blockPos_ = 0;
-  blockCount_ = input_ ? std::fread(block_, 1, sizeof block_, input_) : 0;
+#ifdef ZORV_MAPPED_INPUT
+  if (mapped_) {
+    blockCount_ = mapped_->next(block_);
+    if (supply_) supply_->textFilled(doc_->text.size());
+  } else
+#endif
+  {
+    blockCount_ = input_ ? std::fread(buffer_, 1, sizeof buffer_, input_) : 0;
+  }
   if (blockCount_ != 0) return true;
   setStatus(EndOfInput);
   return false;
@@ -338,40 +664,41 @@ int JReader::nextChar() {
   return c;
 }
 
-JReader::Token JReader::nextToken() {
-  int c;
-  if (hasPushback_) {
-    // Only a bare word's terminator is given back, never whitespace.
-    hasPushback_ = false;
-    c = pushback_;
-  } else {
-    for (;;) {
-      size_t pos = blockPos_;
-      const size_t count = blockCount_;
-      while (pos < count) {
-        const unsigned char ch = block_[pos];
-        if (ch == ' ') {
-          // Indentation runs are long: eight blanks at a time.
-          pos = skipBlanks(block_, pos + 1, count);
-        } else if (ch == '\n') {
-          ++pos;
-          countLine();
-        } else if (ch == '\t') {
-          ++pos;
-        } else {
-          break;
-        }
-      }
-      if (pos < count) {
-        c = block_[pos];
-        blockPos_ = pos + 1;
-        break;
-      }
-      blockPos_ = pos;
-      if (!refill()) return TNone;
-    }
+// The token of a bare word's terminator, the only character ever given back.
+JReader::Token JReader::closerToken(int c) {
+  switch (c) {
+    case ':': return TColon;
+    case ',': return TComma;
+    case '}': return TCloseBrace;
+    default: return TCloseBracket;
   }
+}
 
+JReader::Token JReader::nextToken(bool name) {
+  if (hasPushback_) {
+    hasPushback_ = false;
+    return closerToken(pushback_);
+  }
+  const unsigned char* block = block_;
+  size_t pos = blockPos_;
+  size_t count = blockCount_;
+  unsigned lines = 0;
+  // Whitespace; the line feeds on the way are counted when it ends.
+  for (;;) {
+    pos = skipWhitespace(block, pos, count, lines);
+    if (pos < count) break;
+    if (lines) countLines(lines);
+    lines = 0;
+    blockPos_ = pos;
+    if (!refill()) return TNone;
+    block = block_;
+    pos = 0;
+    count = blockCount_;
+  }
+  if (lines) countLines(lines);
+  const unsigned char c = block[pos];
+  blockPos_ = pos + 1;
+  if (c == '"') return quotedString(name);
   switch (c) {
     case '[': return TOpenBracket;
     case ']': return TCloseBracket;
@@ -379,14 +706,24 @@ JReader::Token JReader::nextToken() {
     case '}': return TCloseBrace;
     case ':': return TColon;
     case ',': return TComma;
-    case '"': return quotedString();
     default: return bareWord(c);
   }
 }
 
 // The token's text goes straight to the end of the text arena: a value stays there, a member
-// name is taken back once interned.
-JReader::Token JReader::quotedString() {
+// name is taken back once interned. A member name that lies whole in the block is looked up
+// where it stands instead (nameInBlock_).
+JReader::Token JReader::quotedString(bool name) {
+  if (name) {
+    const size_t pos = blockPos_;
+    const size_t stop = findStringStop(block_, pos, blockCount_);
+    if (stop < blockCount_ && block_[stop] == '"') {
+      blockName_ = std::string_view(reinterpret_cast<const char*>(block_) + pos, stop - pos);
+      nameInBlock_ = true;
+      blockPos_ = stop + 1;
+      return TValue;
+    }
+  }
   TextArena& text = docMut().text;
   tokenStart_ = text.size();
   for (;;) {
@@ -426,37 +763,53 @@ JReader::Token JReader::bareWord(int c) {
       c = nextChar();
       if (status) return TNone;
     }
+    const unsigned char* const block = block_;
     const size_t count = blockCount_;
-    size_t pos = blockPos_;
-    char* const begin = text.room(count - pos + 1);
-    char* out = begin;
-    *out++ = static_cast<char>(c);
-    while (pos < count && !kStops.inWord[block_[pos]]) *out++ = static_cast<char>(block_[pos++]);
-    text.commit(static_cast<size_t>(out - begin));
-    blockPos_ = pos;
-    c = nextChar();
-    if (status) return TNone;  // a bare word that runs into the end of input is lost
+    const size_t pos = blockPos_;
+    char* const out = text.room(count - pos + 1);
+    out[0] = static_cast<char>(c);
+    size_t stop = pos;
+    while (stop < count && !kStops.inWord[block[stop]]) {
+      out[1 + stop - pos] = static_cast<char>(block[stop]);
+      ++stop;
+    }
+    text.commit(stop - pos + 1);
+    if (stop < count) {
+      // The terminator, mostly right here in the block.
+      c = block[stop];
+      blockPos_ = stop + 1;
+    } else {
+      blockPos_ = stop;
+      c = nextChar();
+      if (status) return TNone;  // a bare word that runs into the end of input is lost
+    }
     if (c == ']' || c == '}' || c == ':' || c == ',') {
       hasPushback_ = true;
       pushback_ = c;
       return TValue;
     }
-    if (isSpace(c)) return TValue;
+    if (c == '\n') {
+      if (stop < count) countLine();
+      return TValue;
+    }
+    if (c == ' ' || c == '\t') return TValue;
   }
 }
 
 // Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
 JReader::Token JReader::nextTokenQuick() {
-  if (!hasPushback_ && blockPos_ < blockCount_) {
-    switch (block_[blockPos_]) {
-      case ':': ++blockPos_; return TColon;
-      case ',': ++blockPos_; return TComma;
-      case '}': ++blockPos_; return TCloseBrace;
-      case ']': ++blockPos_; return TCloseBracket;
-      default: break;
-    }
+  unsigned char c;
+  if (hasPushback_) {
+    hasPushback_ = false;
+    c = static_cast<unsigned char>(pushback_);
+  } else if (blockPos_ < blockCount_) {
+    c = block_[blockPos_];
+    if (c != ':' && c != ',' && c != '}' && c != ']') return nextToken();
+    ++blockPos_;
+  } else {
+    return nextToken();
   }
-  return nextToken();
+  return closerToken(c);
 }
 
 std::string_view JReader::tokenText() const {
@@ -481,13 +834,10 @@ void JReader::cursorFatal(int newStatus, const char* text) {
 // ---------------------------------------------------------------------------------------------
 // Parser
 
+// A value that is no text: an object or an array goes into node's lists; any other token
+// counts as the value and leaves it empty.
 bool JReader::parseValue(Token t, JNode& node, int depth) {
-  if (t == TValue) {
-    JDocument& d = docMut();
-    if (d.text.size() > UINT32_MAX) syntaxFatal(UnexpectedToken, "Input too large");
-    node.valueOff = static_cast<uint32_t>(tokenStart_);
-    node.valueLen = static_cast<uint32_t>(d.text.size() - tokenStart_);
-  } else if (t == TOpenBrace) {
+  if (t == TOpenBrace) {
     parseObject(node.members, depth + 1);
   } else if (t == TOpenBracket) {
     parseArray(node.elements, depth + 1);
@@ -498,15 +848,33 @@ bool JReader::parseValue(Token t, JNode& node, int depth) {
 namespace {
 ListId newList(JDocument& d, int32_t line) { return d.lists.add(JNodeList{0, 0, line, false}); }
 
-void appendNode(JDocument& d, ListId list, const JNode& node) {
-  NodeId id = d.nodes.add(node);
-  JNodeList& l = d.lists[list];
-  if (l.last) {
-    d.nodes[l.last].next = id;
+void link(JNodeList& list, JNode* last, NodeId id) {
+  if (last) {
+    last->next = id;
   } else {
-    l.first = id;
+    list.first = id;
   }
-  l.last = id;
+  list.last = id;
+}
+
+// Appends to a list whose last node is last (null when empty); returns the new node.
+JNode* appendNode(JDocument& d, JNodeList& list, JNode* last, const JNode& node) {
+  NodeId id;
+  JNode& added = d.nodes.push(node, id);
+  link(list, last, id);
+  return &added;
+}
+
+// The same for a node whose value is the text from start to the end of the arena, built in
+// place (a copy of a node just filled in would wait for its stores); null when the arena has
+// outgrown the offsets.
+JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, size_t start, int32_t line) {
+  if (d.text.size() > UINT32_MAX) return nullptr;
+  NodeId id;
+  JNode& added = d.nodes.emplace(id, name, static_cast<uint32_t>(start), static_cast<uint32_t>(d.text.size() - start),
+                                 ListId{0}, ListId{0}, NodeId{0}, line);
+  link(list, last, id);
+  return &added;
 }
 }  // namespace
 
@@ -516,8 +884,10 @@ void JReader::parseObject(ListId& slot, int depth) {
   JDocument& d = docMut();
   const ListId list = newList(d, line_);
   slot = list;
+  JNodeList& members = d.lists[list];  // pool addresses are stable
+  JNode* last = nullptr;
   uint32_t previousName = 0;
-  Token t = nextToken();
+  Token t = nextToken(true);
   if (status) return;
   for (;;) {
     if (t == TCloseBrace) return;
@@ -525,24 +895,23 @@ void JReader::parseObject(ListId& slot, int depth) {
       setStatus(UnexpectedToken);
       return;
     }
-    JNode member;
+    const bool inBlock = nameInBlock_;
+    nameInBlock_ = false;
+    const std::string_view name = inBlock ? blockName_ : tokenText();
     // Sibling names repeat in the same order from object to object: try the name that followed
     // the previous one last time before hashing.
-    const std::string_view name = tokenText();
-    const uint32_t predicted = d.successor(previousName);
-    if (predicted != 0 && sameText(d.names.text(predicted), name)) {
-      member.name = predicted;
-    } else {
-      member.name = d.internName(name);
-      d.setSuccessor(previousName, member.name);
+    uint32_t nameId = d.successor(previousName);
+    if (nameId == 0 || !sameText(d.names.text(nameId), name)) {
+      nameId = d.internName(name);
+      d.setSuccessor(previousName, nameId);
     }
-    d.text.truncate(tokenStart_);
-    previousName = member.name;
+    if (!inBlock) d.text.truncate(tokenStart_);
+    previousName = nameId;
     // Lists opened after this one lie inside it, so a newer mark means the name may repeat.
-    if (d.nameLastList[member.name] >= list) {
-      d.lists[list].namesMayRepeat = true;
+    if (d.nameLastList[nameId] >= list) {
+      members.namesMayRepeat = true;
     } else {
-      d.nameLastList[member.name] = list;
+      d.nameLastList[nameId] = list;
     }
     t = nextTokenQuick();
     if (status) return;
@@ -552,13 +921,20 @@ void JReader::parseObject(ListId& slot, int depth) {
     }
     t = nextToken();
     if (status) return;
-    if (!parseValue(t, member, depth)) return;
-    member.line = line_;
-    appendNode(d, list, member);
+    if (t == TValue) {
+      last = appendText(d, members, last, nameId, tokenStart_, line_);
+      if (!last) syntaxFatal(UnexpectedToken, "Input too large");
+    } else {
+      JNode member;
+      member.name = nameId;
+      if (!parseValue(t, member, depth)) return;
+      member.line = line_;
+      last = appendNode(d, members, last, member);
+    }
     t = nextTokenQuick();
     if (status) return;
     if (t == TComma) {
-      t = nextToken();
+      t = nextToken(true);
       if (status) return;
       continue;
     }
@@ -573,14 +949,21 @@ void JReader::parseArray(ListId& slot, int depth) {
   JDocument& d = docMut();
   const ListId list = newList(d, line_);
   slot = list;
+  JNodeList& elements = d.lists[list];
+  JNode* last = nullptr;
   Token t = nextToken();
   if (status) return;
   for (;;) {
     if (t == TCloseBracket) return;
-    JNode element;
-    if (!parseValue(t, element, depth)) return;
-    element.line = line_;
-    appendNode(d, list, element);
+    if (t == TValue) {
+      last = appendText(d, elements, last, 0, tokenStart_, line_);
+      if (!last) syntaxFatal(UnexpectedToken, "Input too large");
+    } else {
+      JNode element;
+      if (!parseValue(t, element, depth)) return;
+      element.line = line_;
+      last = appendNode(d, elements, last, element);
+    }
     t = nextTokenQuick();
     if (status) return;
     if (t == TComma) {
@@ -596,24 +979,62 @@ void JReader::parseArray(ListId& slot, int depth) {
 int JReader::parse() {
   hasPushback_ = false;
   line_ = 1;
+  linesUntil_ = 1000;
+  block_ = buffer_;
   blockPos_ = blockCount_ = 0;
   status = 0;
   complete_ = false;
   JDocument& d = docMut();
   d.clear();
+#ifdef ZORV_MAPPED_INPUT
+  MappedInput mapped;
+  std::unique_ptr<PageSupply> supply;
+  // Every way out of here, a fatal error or running out of memory included, stops the helper
+  // thread and drops the mapping.
+  struct Finish {
+    JReader& reader;
+    ~Finish() {
+      JDocument& doc = reader.docMut();
+      doc.nodes.source = doc.lists.source = nullptr;
+      if (reader.supply_) reader.supply_->stop();
+      if (reader.mapped_) reader.mapped_->close(reader.blockPos_, sizeof reader.buffer_);
+      reader.supply_ = nullptr;
+      reader.mapped_ = nullptr;
+      reader.block_ = reader.buffer_;
+      reader.blockPos_ = reader.blockCount_ = 0;
+    }
+  } finish{*this};
+  if (input_ && mapped.open(input_)) mapped_ = &mapped;
+#endif
   if (input_) {
-    // Value texts never outgrow the input: one reservation avoids the copies of growth.
-    long pos = std::ftell(input_);
-    if (pos >= 0 && std::fseek(input_, 0, SEEK_END) == 0) {
-      long end = std::ftell(input_);
-      std::fseek(input_, pos, SEEK_SET);
-      // A folder or device can report any size: reserve only what the arena can ever hold.
-      if (end > pos && static_cast<unsigned long>(end - pos) <= UINT32_MAX) {
-        const auto size = static_cast<size_t>(end - pos);
-        const bool large = size >= kLargeInput;
-        d.nodes.hugePages = d.lists.hugePages = large;
-        d.text.reserve(size, large);
+    // Value texts never outgrow the input: one reservation avoids the copies of growth (the
+    // slack covers the room asked past the last text).
+    size_t size = 0;
+#ifdef ZORV_MAPPED_INPUT
+    if (mapped_) size = mapped.size();
+#endif
+    if (!size) {
+      long pos = std::ftell(input_);
+      if (pos >= 0 && std::fseek(input_, 0, SEEK_END) == 0) {
+        long end = std::ftell(input_);
+        std::fseek(input_, pos, SEEK_SET);
+        if (end > pos) size = static_cast<size_t>(end - pos);
       }
+    }
+    // A folder or device can report any size: reserve only what the arena can ever hold.
+    if (size && size <= UINT32_MAX) {
+      const bool large = size >= kLargeInput;
+      d.nodes.hugePages = d.lists.hugePages = large;
+      d.text.reserve(size + 64, large);
+#ifdef ZORV_MAPPED_INPUT
+      if (large && mapped_) {
+        supply = std::make_unique<PageSupply>(d);
+        if (supply->start()) {
+          supply_ = supply.get();
+          d.nodes.source = d.lists.source = supply_;
+        }
+      }
+#endif
     }
   }
   d.root = d.nodes.add();

@@ -108,14 +108,19 @@ class JReader {
 
  private:
   struct Shared;
+  struct MappedInput;
+  class PageSupply;
   // Tokenizer and parser.
   enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
   int nextChar();
   bool refill();
   void countLine();
-  Token nextToken();
+  void countLines(unsigned n);
+  void countLinesSlowly(unsigned n);
+  Token nextToken(bool name = false);
   Token nextTokenQuick();
-  Token quotedString();
+  static Token closerToken(int c);
+  Token quotedString(bool name);
   Token bareWord(int first);
   std::string_view tokenText() const;
   void parseObject(ListId& slot, int depth);
@@ -142,15 +147,22 @@ class JReader {
   bool released_ = false;
   bool complete_ = false;  // parsed to the root's closing brace
   int32_t line_ = 1;
+  uint32_t linesUntil_ = 1000;  // from this count on, counting lines takes the slow way
   int32_t errorLine_ = 0;
 
   // Tokenizer state (main reader only).
   size_t tokenStart_ = 0;  // where the last value token's text begins in the text arena
+  bool nameInBlock_ = false;  // the last token is a member name still in the block
+  std::string_view blockName_;
   bool hasPushback_ = false;
   int pushback_ = 0;
-  unsigned char block_[1000];
+  // The bytes being read: the 1000-byte buffer, or during parse() a window of a mapped input.
+  const unsigned char* block_ = buffer_;
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
+  MappedInput* mapped_ = nullptr;
+  PageSupply* supply_ = nullptr;
+  unsigned char buffer_[1000];
 };
 
 }  // namespace zorv

@@ -1,11 +1,17 @@
 #pragma once
 // Eight bytes at a time: scans of texts for a few stop bytes, used by the reader and the writer.
+// Where SSE2 is there, the reader's scans take sixteen.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define ZORV_WORD_SCAN 1
+#endif
+
+#if defined(ZORV_WORD_SCAN) && defined(__SSE2__)
+#include <emmintrin.h>
+#define ZORV_SSE2_SCAN 1
 #endif
 
 namespace zorv::wordscan {
@@ -27,6 +33,17 @@ constexpr uint64_t bytesEqual(uint64_t w, unsigned char b) { return zeroBytes(w 
 #ifdef ZORV_WORD_SCAN
 // Index of the first marked byte of a non-zero mask.
 inline size_t firstMarked(uint64_t mask) { return static_cast<size_t>(__builtin_ctzll(mask)) >> 3; }
+#endif
+
+#ifdef ZORV_SSE2_SCAN
+inline __m128i load16(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void store16(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+// One bit per byte of v that equals b, the first byte in the lowest bit.
+inline unsigned equalMask(__m128i v, char b) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b))));
+}
+// Index of the lowest bit of a non-zero mask.
+inline size_t firstBit(unsigned mask) { return static_cast<size_t>(__builtin_ctz(mask)); }
 #endif
 
 }  // namespace zorv::wordscan

@@ -1,9 +1,10 @@
-// The reader's fast paths: word-at-a-time scans that meet the edges of the 1000-byte blocks,
-// lookups that start after the last member found, a tree in huge pages, an input that cannot
-// tell its size.
+// The reader's fast paths: word-at-a-time scans that meet the edges of the 1000-byte blocks (a
+// stream is read in blocks, a regular file through a mapping where there is one), lookups that
+// start after the last member found, a tree in huge pages, an input that cannot tell its size.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,49 @@ std::string get(JReader& c, const char* name) {
   return c.getString(name);
 }
 
+#ifndef _WIN32
+// A document parsed from a stream in memory, which the reader takes in blocks.
+class StreamJson {
+ public:
+  explicit StreamJson(std::string json) : text_(std::move(json)) {
+    input_ = fmemopen(text_.data(), text_.size(), "rb");
+    reader_ = std::make_unique<JReader>(input_, nullptr);
+    status_ = reader_->parse();
+  }
+  ~StreamJson() {
+    reader_.reset();
+    if (input_) std::fclose(input_);
+  }
+  JReader cursor() {
+    JReader c(*reader_);
+    c.rewind();
+    return c;
+  }
+  int status() const { return status_; }
+
+ private:
+  std::string text_;
+  std::FILE* input_ = nullptr;
+  std::unique_ptr<JReader> reader_;
+  int status_ = 0;
+};
+#endif
+
+// Runs check(status, cursor on the root) on the document read from a file and from a stream.
+template <typename Check>
+void parseBothWays(const std::string& json, Check check) {
+  CaptureStdout();
+  ParsedJson file(json);
+  GetCapturedStdout();
+  check(file.status(), file.cursor());
+#ifndef _WIN32
+  CaptureStdout();
+  StreamJson stream(json);
+  GetCapturedStdout();
+  check(stream.status(), stream.cursor());
+#endif
+}
+
 // Every token kind is moved across the first block edge one byte at a time.
 TEST(JReaderScan, TokensAcrossBlockEdgesKeepTheirText) {
   for (size_t pad = 950; pad <= 1010; ++pad) {
@@ -29,29 +73,39 @@ TEST(JReaderScan, TokensAcrossBlockEdgesKeepTheirText) {
     json += "  \"w\": ab\\,c\\ d,\n";
     json += "        \"n\":-12 ,\n";
     json += "\"e\":\"\"}";
-    CaptureStdout();
-    ParsedJson doc(json);
-    GetCapturedStdout();
-    ASSERT_EQ(doc.status(), 0) << pad;
-    JReader c = doc.cursor();
-    EXPECT_EQ(get(c, "p").size(), pad);
-    EXPECT_EQ(get(c, "s"), "x\"y\\zqend 0123456789abcdef") << pad;
-    EXPECT_EQ(get(c, "w"), "ab,c d") << pad;
-    EXPECT_EQ(get(c, "n"), "-12") << pad;
-    EXPECT_EQ(get(c, "e"), "") << pad;
-    // A bare word records the line of the character that ended it.
-    EXPECT_EQ(c.find("s")->line, 2) << pad;
-    EXPECT_EQ(c.find("w")->line, 3) << pad;
+    parseBothWays(json, [pad](int status, JReader c) {
+      ASSERT_EQ(status, 0) << pad;
+      EXPECT_EQ(get(c, "p").size(), pad);
+      EXPECT_EQ(get(c, "s"), "x\"y\\zqend 0123456789abcdef") << pad;
+      EXPECT_EQ(get(c, "w"), "ab,c d") << pad;
+      EXPECT_EQ(get(c, "n"), "-12") << pad;
+      EXPECT_EQ(get(c, "e"), "") << pad;
+      // A bare word records the line of the character that ended it.
+      EXPECT_EQ(c.find("s")->line, 2) << pad;
+      EXPECT_EQ(c.find("w")->line, 3) << pad;
+    });
+  }
+}
+
+TEST(JReaderScan, BareWordEndedByALineFeedAcrossTheBlockEdge) {
+  for (size_t pad = 980; pad <= 1000; ++pad) {
+    std::string json = "{\"p\":\"" + std::string(pad, '.') + "\",\"b\":bare\n\n,\"c\":1}";
+    parseBothWays(json, [pad](int status, JReader c) {
+      ASSERT_EQ(status, 0) << pad;
+      EXPECT_EQ(get(c, "b"), "bare") << pad;
+      EXPECT_EQ(c.find("b")->line, 2) << pad;  // the line feed that ended it counts, once
+      EXPECT_EQ(c.find("c")->line, 3) << pad;
+    });
   }
 }
 
 TEST(JReaderScan, LineFeedInAStringStopsAtEveryPosition) {
   for (size_t pad = 990; pad <= 1002; ++pad) {
     std::string json = "{\"a\":\"" + std::string(pad, 'x') + "\n\",\"b\":1}";
-    ParsedJson doc(json);
-    EXPECT_EQ(doc.status(), JReader::LineFeedInString) << pad;
-    JReader c = doc.cursor();
-    EXPECT_EQ(c.findNth("a", 0), nullptr) << pad;
+    parseBothWays(json, [pad](int status, JReader c) {
+      EXPECT_EQ(status, JReader::LineFeedInString) << pad;
+      EXPECT_EQ(c.findNth("a", 0), nullptr) << pad;
+    });
   }
 }
 

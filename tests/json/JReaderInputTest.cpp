@@ -1,0 +1,242 @@
+// The reader takes a regular file through a mapping and any other stream in blocks: both must
+// give the same tree, status, console text, release dots and stream position afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "TestSupport.hpp"
+#include "driver/Fatal.hpp"
+
+#ifndef _WIN32
+
+namespace zorv::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+void dumpList(const JDocument& d, ListId id, std::string& out);
+
+void dumpNode(const JDocument& d, const JNode& n, std::string& out) {
+  out += "<" + std::string(d.nameOf(n)) + "=" + std::string(d.valueOf(n)) + "@" + std::to_string(n.line);
+  if (n.members) dumpList(d, n.members, out);
+  if (n.elements) dumpList(d, n.elements, out);
+  out += ">";
+}
+
+void dumpList(const JDocument& d, ListId id, std::string& out) {
+  const JNodeList& l = d.lists[id];
+  out += "[" + std::to_string(l.line) + (l.namesMayRepeat ? "r" : "");
+  for (NodeId n = l.first; n; n = d.nodes[n].next) dumpNode(d, d.nodes[n], out);
+  out += "]";
+}
+
+// All that a parse of one stream shows.
+struct Outcome {
+  int status = -1;
+  bool aborted = false;
+  std::string errorText;
+  std::string console;  // progress lines and fatal reports
+  std::string tree;
+  std::string released;  // the dots
+  long position = -1;    // of the stream afterwards
+  bool atEnd = false;
+
+  bool operator==(const Outcome& o) const {
+    return status == o.status && aborted == o.aborted && errorText == o.errorText && console == o.console &&
+           tree == o.tree && released == o.released && position == o.position && atEnd == o.atEnd;
+  }
+};
+
+Outcome parseStream(std::FILE* in) {
+  Outcome o;
+  JReader reader(in, nullptr);
+  CaptureStdout();
+  try {
+    o.status = reader.parse();
+  } catch (const ConversionAbort&) {
+    o.aborted = true;
+    o.status = reader.status;
+  }
+  o.console = GetCapturedStdout();
+  o.errorText = reader.errorText;
+  if (reader.doc().root) dumpNode(reader.doc(), reader.doc().nodes[reader.doc().root], o.tree);
+  o.position = std::ftell(in);
+  o.atEnd = std::feof(in) != 0;
+  CaptureStdout();
+  reader.release();
+  o.released = GetCapturedStdout();
+  return o;
+}
+
+// Through a regular file, as the driver opens it: one character read and given back.
+Outcome parseFile(const std::string& json) {
+  ScratchDir dir;
+  writeFile(dir.file("in.json"), json);
+  std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
+  EXPECT_NE(in, nullptr);
+  if (!in) return {};
+  const int c = std::fgetc(in);
+  if (c != EOF) std::ungetc(c, in);
+  Outcome o = parseStream(in);
+  std::fclose(in);
+  return o;
+}
+
+// Through a stream in memory, which is read in blocks.
+Outcome parseMemory(std::string json) {
+  std::FILE* in = fmemopen(json.data(), json.size(), "rb");
+  EXPECT_NE(in, nullptr);
+  if (!in) return {};
+  Outcome o = parseStream(in);
+  std::fclose(in);
+  return o;
+}
+
+std::string expectSame(const std::string& json) {
+  const Outcome file = parseFile(json);
+  const Outcome memory = parseMemory(json);
+  EXPECT_TRUE(file == memory) << "status " << file.status << "/" << memory.status << " console [" << file.console
+                              << "]/[" << memory.console << "] position " << file.position << "/" << memory.position
+                              << " at end " << file.atEnd << "/" << memory.atEnd << "\n"
+                              << file.tree.substr(0, 300) << "\n"
+                              << memory.tree.substr(0, 300);
+  return file.tree;
+}
+
+// A document of exactly size bytes: a string member pads it and tail ends it.
+std::string sized(size_t size, const std::string& tail) {
+  std::string json = "{\"pad\":\"";
+  json += std::string(size - json.size() - 2 - tail.size(), 'p');
+  json += "\",";
+  return json + tail;
+}
+
+TEST(JReaderInput, MappedFileAndStreamAgree) {
+  std::string lines = "{\"a\":[\n";
+  for (int i = 0; i < 2100; ++i) lines += "  " + std::to_string(i) + ",\n";
+  lines += "]}";
+  const std::string cases[] = {
+      "{}",
+      "{\"a\":1}  trailing text",
+      "{\"q\":\"say \\\"hi\\\"\", \"n\":\"a\\nb\", \"w\":ab\"c{[, \"e\":\\,x\\\ny, \"t\":\t-5\t}",
+      "{\"a\":[1,2,],\"b\":{\"c\":\"x\",},\"d\":[],\"e\":{}}",
+      "{\"nul\":\"a\0b\",\"cr\":x\ry,\"bare\":\0}"s,
+      "{\r\n\"a\":1\r\n}",
+      "{\"a\" 1}",
+      "{\"a\":\"x\ny\"}",
+      "{:}",
+      "{\"a\":\"x\",\"b\":1",
+      "{\"a\":\"unterminated",
+      "{\"a\":bare",
+      "{\"a\":bare ",
+      "{\"a\":\"escape at the end\\",
+      "{\"a\":bare\\",
+      "{\"k\":1,\"k\":{\"k\":2},\"j\":[{\"k\":3}]}",
+      "[1]",
+      "{\n\"a\":1\n\"b\":2}",
+      "{\"a\":[1\n 2]}",
+      "{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
+      lines,
+      // Files of a whole number of pages whose last byte ends a token or falls inside one.
+      sized(4096, "\"s\":\"abc"),
+      sized(4096, "\"w\":abc"),
+      sized(4096, "\"w\":abc}"),
+      sized(4096, "\"w\":\"abc\"}"),
+      sized(4096, "\"w\":\"abc\"   "),
+      sized(8192, "\"name\""),
+      sized(8192, "\"e\":\"ab\\"),
+  };
+  for (const std::string& json : cases) {
+    SCOPED_TRACE(json.substr(0, 60));
+    expectSame(json);
+  }
+}
+
+// Large inputs are read in windows of the mapping while a helper thread prepares the tree's
+// memory. Each multiple of 1 MB falls inside a member, at the point marked '|', with the
+// members taking turns so that each one meets a multiple of 2 MB.
+TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
+  const std::string straddling[] = {
+      "\"name stra|ddling\":\"v\",\n",
+      "\"value\":\"straddling| the edge\",\n",
+      "\"bare comma\":bare-word|,\n",
+      "\"bare line feed\":word|\n,\n",
+      "\"escaped\":\"a\\|\"b\\\\c\",\n",
+      "\"escaped line feed\":\"a\\|\nb\",\n",
+      "\"word\":w\\|,o,\n",
+      "\"lines\":\n\n|\n\n\"x\",\n",
+  };
+  std::string json = "{\"cells\":[\n";
+  std::string bareLineFeed;  // that member as the tree shows it, with its line
+  for (size_t megabytes = 1, cell = 0; megabytes <= 16; ++cell) {
+    const size_t edge = megabytes << 20;
+    if (json.size() + 300 >= edge) {
+      std::string member = straddling[(megabytes / 2) % std::size(straddling)];
+      const size_t inside = member.find('|');
+      member.erase(inside, 1);
+      json += "{";
+      json.append(edge - inside - json.size(), ' ');
+      json += member + "\"end\":0},\n";
+      if (bareLineFeed.empty() && member.find("word\n") != std::string::npos) {
+        const auto lineFeeds = std::count(json.begin(), json.begin() + static_cast<long>(edge), '\n');
+        bareLineFeed = "<bare line feed=word@" + std::to_string(lineFeeds + 2) + ">";
+      }
+      ++megabytes;
+    }
+    json += "   {\n      \"x\": " + std::to_string(cell) + ",\n      \"name\": \"cell number " + std::to_string(cell) +
+            "\"\n   },\n";
+  }
+  json += "],\n\"last\": \"end\"}";
+  ASSERT_GE(json.size(), size_t{16} << 20);
+  const std::string tree = expectSame(json);
+  EXPECT_NE(tree.find("<last=end@"), std::string::npos);
+  EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
+  EXPECT_NE(tree.find("<escaped line feed=a\nb@"), std::string::npos);
+  EXPECT_NE(tree.find(bareLineFeed), std::string::npos) << bareLineFeed;
+}
+
+#ifdef __linux__
+size_t threadCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// The helper thread of a large parse ends with the parse, also when the parse aborts.
+TEST(JReaderInput, NoThreadOutlivesALargeParse) {
+  std::string list = "{\"list\":[";
+  while (list.size() < (size_t{17} << 20)) list += "\"some text\",12345,{\"k\":true},\n";
+  const std::string endings[] = {"]}", "], \"b\":1 \"c\":2}", "], \"b\":\"unterminated"};
+  for (const std::string& ending : endings) {
+    ScratchDir dir;
+    writeFile(dir.file("in.json"), list + ending);
+    std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    const size_t before = threadCount();
+    {
+      JReader reader(in, nullptr);
+      CaptureStdout();
+      bool aborted = false;
+      try {
+        reader.parse();
+      } catch (const ConversionAbort&) {
+        aborted = true;
+      }
+      GetCapturedStdout();
+      EXPECT_EQ(threadCount(), before) << ending;
+      EXPECT_EQ(aborted, ending == endings[1]) << ending;
+    }
+    std::fclose(in);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace zorv::test
+
+#endif  // _WIN32
