@@ -370,7 +370,10 @@ class LevelJob : public ConsoleSink, public OutputFile::FlushSink {
 class LevelWorkers {
  public:
   LevelWorkers(RunContext& ctx, std::vector<std::unique_ptr<LevelJob>>& jobs, unsigned count)
-      : ctx_(ctx), jobs_(jobs), done_(jobs.size(), false), window_(count + 2) {
+      : ctx_(ctx),
+        jobs_(jobs),
+        done_(jobs.size(), false),
+        window_(std::clamp<size_t>(jobs.size() / 2, 2, count + 2)) {
     for (unsigned i = 0; i < count; ++i) {
       try {
         threads_.emplace_back([this] { work(); });
@@ -412,7 +415,9 @@ class LevelWorkers {
       LevelJob* job;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        // At most window_ levels are held in memory ahead of the one played back.
+        // At most window_ levels are held in memory ahead of the one played back, each with its
+        // whole output: a few more than there are workers keep the main thread writing, and at
+        // most half the levels keep the memory near half the design's size.
         changed_.wait(lock, [&] { return stopping_ || next_ == jobs_.size() || next_ < played_ + window_; });
         if (stopping_ || next_ == jobs_.size()) return;
         i = next_++;
