@@ -73,6 +73,15 @@ class ParsedJson {
   int status_ = 0;
 };
 
+// A reader's report as the console shows it.
+inline std::string consoleReport(std::string_view message, int line) {
+  return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
+}
+// The report of a missing key as the console shows it.
+inline std::string missingReport(std::string_view key, int line) {
+  return consoleReport("Cannot find data named " + std::string(key), line);
+}
+
 // A hand-written file of the database tests, tests/databases/<folder>/<name>; expected files
 // keep their CR LF line ends, so they are read as bytes.
 inline std::string databaseFixture(std::string_view folder, std::string_view name) {

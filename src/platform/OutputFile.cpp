@@ -34,8 +34,11 @@ void OutputFile::openToSink(std::string_view displayName, FlushSink* sink) {
 
 void OutputFile::writeFlushed(std::string_view bytes) {
   if (used_) flush();
-  if (!file_) return;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  if (file_) writeOut(bytes.data(), bytes.size());
+}
+
+void OutputFile::writeOut(const char* bytes, size_t n) {
+  bool ok = n == 0 || std::fwrite(bytes, 1, n, file_) == n;
   if (ok) ok = std::fflush(file_) == 0;
   if (!ok) {
     std::fclose(file_);
@@ -68,14 +71,9 @@ void OutputFile::flush() {
     used_ = 0;  // nowhere to go; the buffer must not overflow
     return;
   }
-  bool ok = used_ == 0 || std::fwrite(buffer_, 1, used_, file_) == used_;
+  const size_t n = used_;
   used_ = 0;
-  if (ok) ok = std::fflush(file_) == 0;
-  if (!ok) {
-    std::fclose(file_);
-    file_ = nullptr;
-    fatalError(format("Cannot write output file '%s'", name_.c_str()));
-  }
+  writeOut(buffer_, n);
 }
 
 void OutputFile::close() {

@@ -57,6 +57,8 @@ class OutputFile {
   void close();  // flush and close; fatal on failure
 
  private:
+  // One write and flush of a created file; fatal on failure.
+  void writeOut(const char* bytes, size_t n);
   void put(char c) {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;

@@ -21,10 +21,6 @@ using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("items", name); }
 
-std::string report(const std::string& message, int line) {
-  return message + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
-}
-
 struct Converted {
   std::string items;
   std::string console;
@@ -52,18 +48,18 @@ TEST(Items, RecordsUniqueNamesTranslationsAndReports) {
   convert(fixture("design.json"), run);
   EXPECT_EQ(run.items, fixture("items.txt"));
 
-  std::string reports = report("Cannot determine weapon type of \"ammo\"", 13) +
-                        report("Cannot determine readied location of shield_hand", 23);
+  std::string reports = consoleReport("Cannot determine weapon type of \"ammo\"", 13) +
+                        consoleReport("Cannot determine readied location of shield_hand", 23);
   // The item with nothing but a name and an id: every key is reported where it is read, and the
   // empty slot and weapon type are reported as untranslatable as well.
   const auto missing = [&reports](std::initializer_list<const char*> keys) {
-    for (const char* key : keys) reports += report(std::string("Cannot find data named ") + key, 53);
+    for (const char* key : keys) reports += missingReport(key, 53);
   };
   missing({"price_platinum", "encumbrance_coins", "cursed", "num_charges", "ready_slot"});
-  reports += report("Cannot determine readied location of ", 53);
+  reports += consoleReport("Cannot determine readied location of ", 53);
   missing({"hands_needed", "vs_small_numSides", "vs_small_numDice", "vs_small_bonus", "vs_large_numSides",
            "vs_large_numDice", "vs_large_bonus", "rate", "protection_base", "protection_bonus", "weapon_type"});
-  reports += report("Cannot determine weapon type of \"\"", 53);
+  reports += consoleReport("Cannot determine weapon type of \"\"", 53);
   missing({"range", "special_ability", "useable_cleric", "useable_fighter", "useable_knight", "useable_magic_user",
            "useable_paladin_ranger", "useable_paladin_ranger", "useable_thief", "bundle_quantity"});
   EXPECT_EQ(run.console, reports);

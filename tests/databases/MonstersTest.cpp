@@ -19,11 +19,6 @@ using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("monsters", name); }
 
-std::string missing(const char* key, int line) {
-  return std::string("Cannot find data named ") + key + "\n   Error occurred at line number " +
-         std::to_string(line) + "\n\n";
-}
-
 struct Converted {
   std::string monsters;
   std::string console;
@@ -56,7 +51,7 @@ TEST(Monsters, RecordsAttacksItemsSizesAndReports) {
   Converted run = convert(fixture("design.json"));
   EXPECT_EQ(run.monsters, fixture("monsters.txt"));
   // Only class, name (read twice) and id are looked up before the attacks make every key optional.
-  const std::string reports = missing("class", 36) + missing("name", 39) + missing("name", 39) + missing("id", 39);
+  const std::string reports = missingReport("class", 36) + missingReport("name", 39) + missingReport("name", 39) + missingReport("id", 39);
   EXPECT_EQ(run.console, reports);
   EXPECT_EQ(run.errors, crlf(reports));
   EXPECT_EQ(run.names, (std::vector<std::string>{"Orc Warrior", "Giant", ""}));

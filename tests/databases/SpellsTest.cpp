@@ -18,11 +18,6 @@ using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("spells", name); }
 
-std::string missing(const char* key, int line) {
-  return std::string("Cannot find data named ") + key + "\n   Error occurred at line number " +
-         std::to_string(line) + "\n\n";
-}
-
 struct Converted {
   std::string spells;
   std::string console;
@@ -50,13 +45,13 @@ Converted convert(const std::string& json) {
 TEST(Spells, RecordsTranslationsAndEveryMissingKeyEachTimeItIsRead) {
   Converted run = convert(fixture("design.json"));
   EXPECT_EQ(run.spells, fixture("spells.txt"));
-  std::string reports = missing("non_combat_targeting", 11);
+  std::string reports = missingReport("non_combat_targeting", 11);
   for (const char* key :
        {"spell_level", "spell_level", "target_area_square_size", "target_area_square_size", "target_min_count",
         "target_min_count", "target_friendly", "special_ability", "cast_time_in_segments", "duration_base_rounds",
         "duration_rounds_added_per_level", "cast_priority", "non_combat_targeting", "range_base_squares",
         "range_squares_added_per_level"}) {
-    reports += missing(key, 19);
+    reports += missingReport(key, 19);
   }
   EXPECT_EQ(run.console, reports);
   EXPECT_EQ(run.errors, crlf(reports));

@@ -31,11 +31,6 @@ DriverRun convert(const ScratchDir& dir, std::string_view design, const std::str
   return run;
 }
 
-std::string missing(const char* name, int line) {
-  return std::string("Cannot find data named ") + name + "\n   Error occurred at line number " +
-         std::to_string(line) + "\n\n";
-}
-
 std::string textModeLines(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -63,8 +58,8 @@ TEST(Driver, MissingRootListsAreReportedAndWalkNothing) {
   ASSERT_EQ(withLists.status, 0) << withLists.console;
   ASSERT_EQ(without.status, 0) << without.console;
 
-  const std::string reports = missing("art", 1) + missing("sounds", 1) + missing("monsters", 1) +
-                              missing("spells", 1) + missing("items", 1) + missing("levels", 1);
+  const std::string reports = missingReport("art", 1) + missingReport("sounds", 1) + missingReport("monsters", 1) +
+                              missingReport("spells", 1) + missingReport("items", 1) + missingReport("levels", 1);
   EXPECT_EQ(without.console.substr(0, std::string(kHead).size() + reports.size()), kHead + reports);
   EXPECT_EQ(readFile(absent.file("JReaderErrors.txt")).substr(0, textModeLines(reports).size()), textModeLines(reports));
   for (const char* name : {"monsters.txt", "spells.txt", "items.txt", "GlobalData.txt", "Classes.txt"}) {
@@ -85,11 +80,11 @@ TEST(Driver, MissingGlobalIsReportedAndTheRunGoesOn) {
                         " \"items\": [],\n \"levels\": []\n}",
                     dir.file("design.json"));
   ASSERT_EQ(run.status, 0) << run.console;
-  const std::string first = kHead + missing("global", 1);
+  const std::string first = kHead + missingReport("global", 1);
   EXPECT_EQ(run.console.substr(0, first.size()), first);
   size_t count = 0;
-  for (size_t p = run.console.find(missing("global", 1)); p != std::string::npos;
-       p = run.console.find(missing("global", 1), p + 1)) {
+  for (size_t p = run.console.find(missingReport("global", 1)); p != std::string::npos;
+       p = run.console.find(missingReport("global", 1), p + 1)) {
     ++count;
   }
   EXPECT_EQ(count, 2u);
@@ -106,8 +101,8 @@ TEST(Driver, BareFileNameUsesTheCurrentFolder) {
   DriverRun run = convert(dir, std::string("{\n") + kStamp + " \"global\": {}\n}", "design.json");
   fs::current_path(before);
   ASSERT_EQ(run.status, 0) << run.console;
-  EXPECT_EQ(run.console.substr(0, std::string(kHead).size() + missing("art", 1).size()),
-            kHead + missing("art", 1));
+  EXPECT_EQ(run.console.substr(0, std::string(kHead).size() + missingReport("art", 1).size()),
+            kHead + missingReport("art", 1));
   for (const char* name : {"JReaderErrors.txt", "monsters.txt", "Classes.txt"}) {
     EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
   }
