@@ -23,7 +23,8 @@
 #endif
 
 #include "driver/Fatal.hpp"
-#include "json/WordScan.hpp"
+#include "json/PieceLexer.hpp"
+#include "json/TextScans.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
@@ -36,6 +37,37 @@ constexpr uint32_t kNoName = UINT32_MAX;
 constexpr size_t kLargeInput = size_t{16} << 20;
 // Deeper input is refused rather than allowed to exhaust the stack.
 constexpr int kMaxNesting = 1000;
+
+struct PieceLexing {
+  size_t minInput = kLargeInput;
+  size_t pieceBytes = size_t{2} << 20;
+  unsigned workers = 0;
+};
+PieceLexing pieceLexing;
+
+#ifdef ZORV_MAPPED_INPUT
+// Inputs lexed in pieces: the lines must fit the counter and the offsets the tokens.
+constexpr size_t kMaxPieceInput = size_t{1} << 31;
+
+unsigned pieceWorkers() {
+  if (pieceLexing.workers) return pieceLexing.workers;
+  // The reader builds the tree meanwhile; a few lexers keep ahead of it.
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors > 1 ? std::min(processors - 1, 6u) : 0;
+}
+
+// The threads that clear the tree's memory: lexed in pieces, the reader fills it faster than
+// one of them clears it.
+unsigned supplyThreads() { return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 3u); }
+
+// Whole pages of the block are kept from huge pages (where a huge page is all or nothing).
+void noHugePages(char* block, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+}
+#endif
 
 // Equal texts; names are short, so word compares beat a call to memcmp.
 bool sameText(std::string_view a, std::string_view b) {
@@ -68,117 +100,10 @@ bool sameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Bytes that end a run of ordinary characters inside a quoted string and inside a bare word.
-struct Stops {
-  bool inString[256] = {};
-  bool inWord[256] = {};
-  constexpr Stops() : inString(), inWord() {
-    for (char c : {'"', '\\', '\n'}) inString[static_cast<unsigned char>(c)] = true;
-    for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr Stops kStops;
-
-#ifdef ZORV_WORD_SCAN
-using wordscan::bytesEqual;
-using wordscan::firstMarked;
-using wordscan::kOnes;
-using wordscan::load8;
-#endif
-#ifdef ZORV_SSE2_SCAN
-using wordscan::equalMask;
-using wordscan::firstBit;
-using wordscan::load16;
-using wordscan::store16;
-
-unsigned stringStops(__m128i v) { return equalMask(v, '"') | equalMask(v, '\\') | equalMask(v, '\n'); }
-#endif
-
-// The position of the first byte from pos on that is not a blank (pos itself when it is none).
-size_t skipBlanks(const unsigned char* block, size_t pos, size_t count) {
-#ifdef ZORV_WORD_SCAN
-  for (; pos + 8 <= count; pos += 8) {
-    const uint64_t other = load8(block + pos) ^ (kOnes * ' ');
-    if (other) return pos + firstMarked(other);
-  }
-#endif
-  while (pos < count && block[pos] == ' ') ++pos;
-  return pos;
-}
-
-// The position of the first byte from pos on that ends the ordinary characters of a quoted
-// string (count when there is none).
-size_t findStringStop(const unsigned char* block, size_t pos, size_t count) {
-#ifdef ZORV_SSE2_SCAN
-  for (; pos + 16 <= count; pos += 16) {
-    const unsigned stops = stringStops(load16(block + pos));
-    if (stops) return pos + firstBit(stops);
-  }
-#endif
-#ifdef ZORV_WORD_SCAN
-  for (; pos + 8 <= count; pos += 8) {
-    const uint64_t w = load8(block + pos);
-    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
-    if (stops) return pos + firstMarked(stops);
-  }
-#endif
-  while (pos < count && !kStops.inString[block[pos]]) ++pos;
-  return pos;
-}
-
-// The first byte from pos on that is not whitespace (count when there is none); adds the line
-// feeds before it to lines.
-size_t skipWhitespace(const unsigned char* block, size_t pos, size_t count, unsigned& lines) {
-#ifdef ZORV_SSE2_SCAN
-  for (; pos + 16 <= count; pos += 16) {
-    const __m128i v = load16(block + pos);
-    unsigned lineFeeds = equalMask(v, '\n');
-    const unsigned other = ~(equalMask(v, ' ') | equalMask(v, '\t') | lineFeeds) & 0xFFFFu;
-    if (other) lineFeeds &= (other & (0u - other)) - 1;
-    for (; lineFeeds; lineFeeds &= lineFeeds - 1) ++lines;
-    if (other) return pos + firstBit(other);
-  }
-#endif
-  while (pos < count) {
-    const unsigned char ch = block[pos];
-    if (ch == ' ') {
-      // Indentation runs are long: many blanks at a time.
-      pos = skipBlanks(block, pos + 1, count);
-    } else if (ch == '\n') {
-      ++pos;
-      ++lines;
-    } else if (ch == '\t') {
-      ++pos;
-    } else {
-      break;
-    }
-  }
-  return pos;
-}
-
-// Copies the ordinary characters of a quoted string from pos on to out (which has sixteen spare
-// bytes past count - pos); returns how many there were.
-size_t copyStringRun(const unsigned char* block, size_t pos, size_t count, char* out) {
-  const size_t start = pos;
-#ifdef ZORV_SSE2_SCAN
-  for (; pos + 16 <= count; pos += 16, out += 16) {
-    const __m128i v = load16(block + pos);
-    store16(out, v);
-    const unsigned stops = stringStops(v);
-    if (stops) return pos + firstBit(stops) - start;
-  }
-#endif
-#ifdef ZORV_WORD_SCAN
-  for (; pos + 8 <= count; pos += 8, out += 8) {
-    const uint64_t w = load8(block + pos);
-    std::memcpy(out, &w, 8);
-    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
-    if (stops) return pos + firstMarked(stops) - start;
-  }
-#endif
-  while (pos < count && !kStops.inString[block[pos]]) *out++ = static_cast<char>(block[pos++]);
-  return pos - start;
-}
+using textscan::copyStringRun;
+using textscan::findStringStop;
+using textscan::kStops;
+using textscan::skipWhitespace;
 
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
@@ -363,6 +288,9 @@ struct JReader::MappedInput {
   }
 
   size_t size() const { return end_ - start_; }
+  // The whole input, for lexing in pieces; release() what the reader is done with.
+  const unsigned char* bytes() const { return base_ + (start_ - mapStart_); }
+  void release(size_t below) noexcept { unmapBelow((start_ + below) & ~(kWindow - 1)); }
 
   // The next window: its bytes and how many, 0 at the end of the file.
   size_t next(const unsigned char*& block) {
@@ -377,17 +305,20 @@ struct JReader::MappedInput {
     return next_ - at_;
   }
 
-  // The reader took blockPos bytes of the current window; it would have read blocks of
-  // blockSize bytes.
-  void close(size_t blockPos, size_t blockSize) noexcept {
+  // The input taken when the reader took blockPos bytes of the current window, from the start.
+  size_t taken(size_t blockPos) const { return (atEnd_ ? end_ : at_ + blockPos) - start_; }
+  bool takenAll() const { return atEnd_; }
+
+  // The reader took that much of the input (all of it, and asked for more: takenAll); it would
+  // have read blocks of blockSize bytes.
+  void close(size_t taken, bool takenAll, size_t blockSize) noexcept {
     unmapBelow(end_);
     if (!file_) return;
     const size_t total = end_ - start_;
-    const size_t consumed = (atEnd_ ? end_ : at_ + blockPos) - start_;
-    const size_t read = std::min(total, (consumed + blockSize - 1) / blockSize * blockSize);
+    const size_t read = std::min(total, (taken + blockSize - 1) / blockSize * blockSize);
     fseeko(file_, static_cast<off_t>(start_ + read), SEEK_SET);
     // A short block read sets the end-of-file indicator; so does this.
-    if (atEnd_ || (read == total && total % blockSize != 0)) (void)std::fgetc(file_);
+    if (takenAll || (read == total && total % blockSize != 0)) (void)std::fgetc(file_);
     file_ = nullptr;
   }
 
@@ -410,12 +341,13 @@ struct JReader::MappedInput {
 };
 
 // The kernel clears every fresh page at its first touch: for a large input that is about half
-// of the parse. A helper thread takes it over, a bounded way ahead of the reader: it keeps a
-// few chunks of each pool faulted in and the text arena populated past its fill point.
+// of the parse. Helper threads take it over, a bounded way ahead of the reader: they keep a few
+// chunks of each pool faulted in and the text arena populated past its fill point.
 class JReader::PageSupply final : public ChunkSource {
  public:
-  explicit PageSupply(JDocument& d)
-      : doc_(d), text_(const_cast<char*>(d.text.data())), textCapacity_(d.text.capacity()) {
+  // The arena is left alone unless populateText is set.
+  PageSupply(JDocument& d, bool populateText)
+      : doc_(d), text_(const_cast<char*>(d.text.data())), textCapacity_(populateText ? d.text.capacity() : 0) {
     ready_[0].bytes = ChunkPool<JNode>::kChunkBytes;
     ready_[1].bytes = ChunkPool<JNodeList>::kChunkBytes;
     textWanted_ = std::min(textCapacity_, kTextAhead);
@@ -425,13 +357,15 @@ class JReader::PageSupply final : public ChunkSource {
   ~PageSupply() { stop(); }
 
   // False when no thread could be started.
-  bool start() {
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (const std::exception&) {
-      return false;
+  bool start(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { run(); });
+      } catch (const std::exception&) {
+        break;
+      }
     }
-    return true;
+    return !threads_.empty();
   }
 
   void* takeChunk(size_t bytes) override {
@@ -460,16 +394,17 @@ class JReader::PageSupply final : public ChunkSource {
     wake_.notify_one();
   }
 
-  // Joins the thread and frees what it made in vain: the unused chunks and the arena's pages
-  // past the text.
+  // Joins the threads and frees what they made in vain: the unused chunks and the arena's
+  // pages past the text.
   void stop() noexcept {
-    if (thread_.joinable()) {
+    if (!threads_.empty()) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
       }
-      wake_.notify_one();
-      thread_.join();
+      wake_.notify_all();
+      for (std::thread& t : threads_) t.join();
+      threads_.clear();
     }
     for (Ready& r : ready_) {
       while (r.count) releaseLarge(r.chunks[--r.count], r.bytes, true);
@@ -480,9 +415,9 @@ class JReader::PageSupply final : public ChunkSource {
   }
 
  private:
-  // One chunk of each pool ahead: the helper clears a chunk in a fraction of the time the
-  // reader takes to fill it.
-  static constexpr size_t kReadyChunks = 1;
+  // A few chunks of each pool ahead: lexed in pieces, the reader fills a chunk about as fast as
+  // one thread clears it.
+  static constexpr size_t kReadyChunks = 4;
   // The arena grows by at most a window of input between two calls of textFilled.
   static constexpr size_t kTextAhead = 2 * MappedInput::kWindow;
   static constexpr size_t kStep = kHugePage;
@@ -490,6 +425,7 @@ class JReader::PageSupply final : public ChunkSource {
   struct Ready {
     size_t bytes = 0;
     size_t count = 0;
+    size_t making = 0;
     void* chunks[kReadyChunks] = {};
   };
 
@@ -510,29 +446,32 @@ class JReader::PageSupply final : public ChunkSource {
       Ready* low = nullptr;
       if (!chunksFailed_) {
         for (Ready& r : ready_) {
-          if (r.count < kReadyChunks && (!low || r.count < low->count)) low = &r;
+          if (r.count + r.making < kReadyChunks && (!low || r.count + r.making < low->count + low->making)) low = &r;
         }
       }
       if (low) {
+        ++low->making;
         lock.unlock();
         void* chunk = makeChunk(low->bytes);
         lock.lock();
+        --low->making;
         if (chunk) {
-          low->chunks[low->count++] = chunk;  // only this thread adds
+          low->chunks[low->count++] = chunk;
         } else {
           chunksFailed_ = true;
         }
         continue;
       }
       if (textReady_ < textWanted_) {
-        // Populating keeps what the reader wrote meanwhile.
+        // Populating keeps what the reader wrote meanwhile. The range is taken before it is
+        // done, so that the threads share the arena.
         const size_t from = textReady_;
         const size_t to = std::min(textWanted_, from + kStep);
+        textReady_ = to;
         lock.unlock();
         const bool done = madvise(text_ + from, to - from, MADV_POPULATE_WRITE) == 0;
         lock.lock();
-        textReady_ = done ? to : textCapacity_;
-        if (!done) textWanted_ = textCapacity_;
+        if (!done) textReady_ = textWanted_ = textCapacity_;
         continue;
       }
       wake_.wait(lock);
@@ -546,10 +485,10 @@ class JReader::PageSupply final : public ChunkSource {
   std::condition_variable wake_;
   Ready ready_[2];
   size_t textWanted_ = 0;
-  size_t textReady_ = 0;
+  size_t textReady_ = 0;  // populated, or taken by a thread to populate
   bool chunksFailed_ = false;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 #endif
 
@@ -675,6 +614,7 @@ JReader::Token JReader::closerToken(int c) {
 }
 
 JReader::Token JReader::nextToken(bool name) {
+  if (pieces_) return pieceToken(name);
   if (hasPushback_) {
     hasPushback_ = false;
     return closerToken(pushback_);
@@ -798,6 +738,7 @@ JReader::Token JReader::bareWord(int c) {
 
 // Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
 JReader::Token JReader::nextTokenQuick() {
+  if (pieces_) return pieceToken(false);
   unsigned char c;
   if (hasPushback_) {
     hasPushback_ = false;
@@ -815,6 +756,97 @@ JReader::Token JReader::nextTokenQuick() {
 std::string_view JReader::tokenText() const {
   const TextArena& text = doc_->text;
   return std::string_view(text.data() + tokenStart_, text.size() - tokenStart_);
+}
+
+inline size_t JReader::tokenLength() const { return pieces_ ? tokenLength_ : doc_->text.size() - tokenStart_; }
+
+// The next of the tokens lexed in pieces, taken as the tokenizer above takes its own: the same
+// line counting, texts and statuses.
+JReader::Token JReader::pieceToken(bool name) {
+  static_assert(int{kLexValue} == TValue && int{kLexColon} == TColon && int{kLexOpenBrace} == TOpenBrace &&
+                    int{kLexCloseBrace} == TCloseBrace && int{kLexOpenBracket} == TOpenBracket &&
+                    int{kLexCloseBracket} == TCloseBracket && int{kLexComma} == TComma && int{kLexEnd} == TNone,
+                "one numbering of the tokens");
+  if (closerPending_) {
+    closerPending_ = false;
+    closerTaken_ = true;
+    return pendingCloser_;
+  }
+  while (lexNext_ == lexEnd_) {
+    if (!nextPiece()) {
+      takenAll_ = true;
+      setStatus(EndOfInput);
+      return TNone;
+    }
+  }
+  const LexToken& t = *lexNext_++;
+  closerTaken_ = false;
+  const int64_t line = lineBase_ + t.lineFeeds;
+  if (line != line_) countLines(static_cast<unsigned>(line - line_));
+  if (t.closer != kLexEnd) {
+    closerPending_ = true;
+    pendingCloser_ = static_cast<Token>(t.closer);
+  }
+  if (t.kind == kLexValue) {
+    TextArena& text = docMut().text;
+    const char* value = t.inInput ? reinterpret_cast<const char*>(pieceInput_ + t.text) : text.data() + t.text;
+    if (name) {
+      nameInBlock_ = true;
+      blockName_ = std::string_view(value, t.length);
+    } else if (t.inInput) {
+      // Lexed as a name, a value only where a colon follows, a syntax error: the text goes after
+      // the piece's texts, in room that its name leaves there.
+      tokenStart_ = text.size();
+      std::memcpy(text.room(t.length), value, t.length);
+      text.commit(t.length);
+    } else {
+      tokenStart_ = t.text;
+    }
+    tokenLength_ = t.length;
+    return TValue;
+  }
+  if (t.kind == kLexEnd) {
+    takenAll_ = t.length == kLexEndOfInput;
+    setStatus(static_cast<int>(t.length));
+  }
+  return static_cast<Token>(t.kind);
+}
+
+// Waits for the next piece; false after the last.
+bool JReader::nextPiece() {
+  if (piece_) lineBase_ += piece_->lineFeeds;
+  piece_ = pieces_->next();
+  lexNext_ = lexEnd_ = nullptr;
+  if (!piece_) return false;
+  if (piece_->failed) throw std::bad_alloc();
+  // The piece's texts lie in the arena from its offset on.
+  docMut().text.truncate(piece_->begin + piece_->textSize);
+#ifdef ZORV_MAPPED_INPUT
+  // The pieces before this one are done with: their input can go.
+  mapped_->release(piece_->begin);
+#endif
+  lexNext_ = piece_->tokens.data();
+  lexEnd_ = lexNext_ + piece_->tokens.size();
+  return true;
+}
+
+// The input taken by the tokens taken so far, from its start; lexing the current piece again
+// tells where its token ends. At worst (out of memory for that) the piece's end.
+size_t JReader::piecesTaken() const noexcept {
+  if (takenAll_) return pieceInputSize_;
+  if (!piece_ || lexNext_ == piece_->tokens.data()) return piece_ ? piece_->begin : 0;
+  const size_t index = static_cast<size_t>(lexNext_ - piece_->tokens.data()) - 1;
+  try {
+    LexPiece again;
+    again.begin = piece_->begin;
+    again.end = piece_->end;
+    std::vector<char> texts(again.end - again.begin + 16);
+    std::vector<uint32_t> ends;
+    lexPiece(pieceInput_, again.end == pieceInputSize_, texts.data(), again, &ends);
+    return again.begin + ends[index] + (closerTaken_ ? piece_->tokens[index].closerBytes : 0);
+  } catch (const std::bad_alloc&) {
+    return piece_->end;
+  }
 }
 
 void JReader::syntaxFatal(int newStatus, const char* text) {
@@ -865,14 +897,15 @@ JNode* appendNode(JDocument& d, JNodeList& list, JNode* last, const JNode& node)
   return &added;
 }
 
-// The same for a node whose value is the text from start to the end of the arena, built in
+// The same for a node whose value is the arena's text at start, built in
 // place (a copy of a node just filled in would wait for its stores); null when the arena has
 // outgrown the offsets.
-JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, size_t start, int32_t line) {
+JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, size_t start, size_t length,
+                  int32_t line) {
   if (d.text.size() > UINT32_MAX) return nullptr;
   NodeId id;
-  JNode& added = d.nodes.emplace(id, name, static_cast<uint32_t>(start), static_cast<uint32_t>(d.text.size() - start),
-                                 ListId{0}, ListId{0}, NodeId{0}, line);
+  JNode& added = d.nodes.emplace(id, name, static_cast<uint32_t>(start), static_cast<uint32_t>(length), ListId{0},
+                                 ListId{0}, NodeId{0}, line);
   link(list, last, id);
   return &added;
 }
@@ -922,7 +955,7 @@ void JReader::parseObject(ListId& slot, int depth) {
     t = nextToken();
     if (status) return;
     if (t == TValue) {
-      last = appendText(d, members, last, nameId, tokenStart_, line_);
+      last = appendText(d, members, last, nameId, tokenStart_, tokenLength(), line_);
       if (!last) syntaxFatal(UnexpectedToken, "Input too large");
     } else {
       JNode member;
@@ -956,7 +989,7 @@ void JReader::parseArray(ListId& slot, int depth) {
   for (;;) {
     if (t == TCloseBracket) return;
     if (t == TValue) {
-      last = appendText(d, elements, last, 0, tokenStart_, line_);
+      last = appendText(d, elements, last, 0, tokenStart_, tokenLength(), line_);
       if (!last) syntaxFatal(UnexpectedToken, "Input too large");
     } else {
       JNode element;
@@ -976,8 +1009,15 @@ void JReader::parseArray(ListId& slot, int depth) {
   }
 }
 
+void JReader::setPieceLexing(size_t minInput, size_t pieceBytes, unsigned workers) {
+  pieceLexing = PieceLexing{minInput, pieceBytes, workers};
+}
+
 int JReader::parse() {
   hasPushback_ = false;
+  lineBase_ = 1;
+  takenAll_ = false;
+  closerPending_ = closerTaken_ = false;
   line_ = 1;
   linesUntil_ = 1000;
   block_ = buffer_;
@@ -989,15 +1029,27 @@ int JReader::parse() {
 #ifdef ZORV_MAPPED_INPUT
   MappedInput mapped;
   std::unique_ptr<PageSupply> supply;
+  std::unique_ptr<PieceLexers> lexers;
   // Every way out of here, a fatal error or running out of memory included, stops the helper
-  // thread and drops the mapping.
+  // threads and drops the mapping.
   struct Finish {
     JReader& reader;
     ~Finish() {
       JDocument& doc = reader.docMut();
       doc.nodes.source = doc.lists.source = nullptr;
+      if (reader.pieces_) reader.pieces_->stop();
       if (reader.supply_) reader.supply_->stop();
-      if (reader.mapped_) reader.mapped_->close(reader.blockPos_, sizeof reader.buffer_);
+      if (reader.mapped_) {
+        MappedInput& m = *reader.mapped_;
+        if (reader.pieces_) {
+          m.close(reader.piecesTaken(), reader.takenAll_, sizeof reader.buffer_);
+        } else {
+          m.close(m.taken(reader.blockPos_), m.takenAll(), sizeof reader.buffer_);
+        }
+      }
+      reader.pieces_ = nullptr;
+      reader.piece_ = nullptr;
+      reader.lexNext_ = reader.lexEnd_ = nullptr;
       reader.supply_ = nullptr;
       reader.mapped_ = nullptr;
       reader.block_ = reader.buffer_;
@@ -1024,14 +1076,31 @@ int JReader::parse() {
     // A folder or device can report any size: reserve only what the arena can ever hold.
     if (size && size <= UINT32_MAX) {
       const bool large = size >= kLargeInput;
+      bool inPieces = false;
+#ifdef ZORV_MAPPED_INPUT
+      const unsigned workers = pieceWorkers();
+      inPieces = mapped_ && workers && size >= pieceLexing.minInput && size < kMaxPieceInput;
+#endif
       d.nodes.hugePages = d.lists.hugePages = large;
-      d.text.reserve(size + 64, large);
+      // Lexed in pieces, the texts of each piece start at its offset in the arena, and the
+      // lexers fault in just the pages that they fill.
+      d.text.reserve(size + 64, large && !inPieces);
 #ifdef ZORV_MAPPED_INPUT
       if (large && mapped_) {
-        supply = std::make_unique<PageSupply>(d);
-        if (supply->start()) {
+        supply = std::make_unique<PageSupply>(d, !inPieces);
+        if (supply->start(supplyThreads())) {
           supply_ = supply.get();
           d.nodes.source = d.lists.source = supply_;
+        }
+      }
+      if (inPieces) {
+        char* texts = const_cast<char*>(d.text.data());
+        noHugePages(texts, d.text.capacity());
+        lexers = std::make_unique<PieceLexers>(mapped.bytes(), size, texts, pieceLexing.pieceBytes, workers);
+        if (lexers->start()) {
+          pieces_ = lexers.get();
+          pieceInput_ = mapped.bytes();
+          pieceInputSize_ = size;
         }
       }
 #endif

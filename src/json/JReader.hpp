@@ -16,6 +16,9 @@
 namespace zorv {
 
 class OutputFile;
+class PieceLexers;
+struct LexPiece;
+struct LexToken;
 
 class JReader {
  public:
@@ -103,6 +106,10 @@ class JReader {
   static int64_t leadingInt64(std::string_view text);  // saturates at the 64-bit range
   static double leadingDouble(std::string_view text);
 
+  // Regular input files of at least minInput bytes are lexed side by side in pieces of about
+  // pieceBytes by that many threads (0: by the processors but one); the tests set it.
+  static void setPieceLexing(size_t minInput, size_t pieceBytes, unsigned workers);
+
   const JDocument& doc() const { return *doc_; }
   int32_t lineCounter() const { return line_; }
 
@@ -120,9 +127,13 @@ class JReader {
   Token nextToken(bool name = false);
   Token nextTokenQuick();
   static Token closerToken(int c);
+  Token pieceToken(bool name);
+  bool nextPiece();
+  size_t piecesTaken() const noexcept;
   Token quotedString(bool name);
   Token bareWord(int first);
   std::string_view tokenText() const;
+  size_t tokenLength() const;
   void parseObject(ListId& slot, int depth);
   void parseArray(ListId& slot, int depth);
   bool parseValue(Token t, JNode& node, int depth);
@@ -152,6 +163,7 @@ class JReader {
 
   // Tokenizer state (main reader only).
   size_t tokenStart_ = 0;  // where the last value token's text begins in the text arena
+  size_t tokenLength_ = 0;  // its length, when lexed in pieces (else it ends the arena)
   bool nameInBlock_ = false;  // the last token is a member name still in the block
   std::string_view blockName_;
   bool hasPushback_ = false;
@@ -162,6 +174,19 @@ class JReader {
   size_t blockPos_ = 0;
   MappedInput* mapped_ = nullptr;
   PageSupply* supply_ = nullptr;
+  // Lexed in pieces: the tokens of the current piece still to take and the line its first byte
+  // is on.
+  PieceLexers* pieces_ = nullptr;
+  const unsigned char* pieceInput_ = nullptr;
+  size_t pieceInputSize_ = 0;
+  const LexPiece* piece_ = nullptr;
+  const LexToken* lexNext_ = nullptr;
+  const LexToken* lexEnd_ = nullptr;
+  int64_t lineBase_ = 1;
+  bool takenAll_ = false;       // to the end of the input, and asked for more
+  bool closerPending_ = false;  // the second token of a merged pair is next
+  bool closerTaken_ = false;    // the last token taken is one
+  Token pendingCloser_ = TNone;
   unsigned char buffer_[1000];
 };
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "TestSupport.hpp"
 #include "driver/Fatal.hpp"
+#include "json/PieceLexer.hpp"
 
 #ifndef _WIN32
 
@@ -116,11 +120,22 @@ std::string sized(size_t size, const std::string& tail) {
   return json + tail;
 }
 
-TEST(JReaderInput, MappedFileAndStreamAgree) {
+// Regular files lexed in pieces of that many bytes by that many threads, for the scope.
+class InPieces {
+ public:
+  InPieces(size_t pieceBytes, unsigned workers) { JReader::setPieceLexing(1, pieceBytes, workers); }
+  InPieces(const InPieces&) = delete;
+  InPieces& operator=(const InPieces&) = delete;
+  ~InPieces() { JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0); }
+};
+
+// Syntax at the edges of the tokenizer: escapes, line feeds in and after tokens, bare words,
+// errors and the end of input inside a token.
+std::vector<std::string> trickyCases() {
   std::string lines = "{\"a\":[\n";
   for (int i = 0; i < 2100; ++i) lines += "  " + std::to_string(i) + ",\n";
   lines += "]}";
-  const std::string cases[] = {
+  return {
       "{}",
       "{\"a\":1}  trailing text",
       "{\"q\":\"say \\\"hi\\\"\", \"n\":\"a\\nb\", \"w\":ab\"c{[, \"e\":\\,x\\\ny, \"t\":\t-5\t}",
@@ -151,9 +166,86 @@ TEST(JReaderInput, MappedFileAndStreamAgree) {
       sized(8192, "\"name\""),
       sized(8192, "\"e\":\"ab\\"),
   };
-  for (const std::string& json : cases) {
+}
+
+TEST(JReaderInput, MappedFileAndStreamAgree) {
+  JReader::setPieceLexing(SIZE_MAX, 0, 0);
+  for (const std::string& json : trickyCases()) {
     SCOPED_TRACE(json.substr(0, 60));
     expectSame(json);
+  }
+  JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0);
+}
+
+// Cuts fall after line feeds that no backslash escapes, where the tokenizer stands between two
+// tokens; pieces down to a byte, lexed side by side, give what the stream gives.
+TEST(JReaderInput, PiecesAndStreamAgree) {
+  std::vector<std::string> cases = trickyCases();
+  const std::string more[] = {
+      "{\"a\":\"x\\\\\n\"}",              // an even run: the line feed ends the string, an error
+      "{\"a\":\"x\\\n\",\"b\":\"y\\\\\\\n\"}",  // odd runs: escaped line feeds
+      "{\"a\":w\\\\\n,\"b\":w\\\n\n}",       // the same in bare words
+      "{\"a\":" + std::string(9, '\\') + "\n" + std::string(10, '\\') + "\n}",
+      "{\"a\" :1,\"b\"\t\t: 2, \"c\"\n:3}",       // names before blanks and line feeds
+      "{\"a\\\"b\":1,\"c\\\nd\":{\"e\":[]}}",    // names with escapes
+      "{\"a\":\"b\":1}",                      // a string lexed as a name where a value stands
+      "{\"a\":[\"b\":1]}",
+      "\"a\":{}",
+      "{\"a\":\"b\"\n,\"c\":[\"d\"\n]\n}\n\n",
+      "{\"a\":\"b\"",
+      "{\"a\":b",
+      "\n\n\n",
+      "{\"a\":1}\n\"open",
+      // Where the parse stops on a 1000-byte boundary, the stream is left there.
+      sized(1001, "\"w\":\"abc\"}") + "  ",
+      sized(1001, "\"w\":abc}") + "  ",
+      std::string(996, ' ') + "\"ab\":{}",
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  for (const size_t pieceBytes : {1, 2, 3, 7, 64, 4096}) {
+    for (const unsigned workers : {1u, 3u}) {
+      InPieces pieces(pieceBytes, workers);
+      for (const std::string& json : cases) {
+        SCOPED_TRACE(std::to_string(pieceBytes) + " bytes, " + std::to_string(workers) + " workers: " +
+                     json.substr(0, 60));
+        expectSame(json);
+      }
+    }
+  }
+}
+
+// Random runs of the bytes that matter to the tokenizer.
+TEST(JReaderInput, RandomInputsInPiecesAndStreamAgree) {
+  const char alphabet[] = {'{', '}', '[', ']', ':', ',', '"', '"', '\\', '\n', '\n', ' ', '\t', '\r', 'a', '7'};
+  std::mt19937 random(20261222);
+  for (int i = 0; i < 300; ++i) {
+    std::string json = "{";
+    const size_t length = random() % 120;
+    for (size_t k = 0; k < length; ++k) json += alphabet[random() % sizeof alphabet];
+    InPieces pieces(1 + random() % 12, 2);
+    SCOPED_TRACE(json);
+    expectSame(json);
+  }
+}
+
+TEST(JReaderInput, CutsFallAfterUnescapedLineFeeds) {
+  struct Case {
+    std::string input;
+    size_t floor, from, cut;
+  };
+  const Case cases[] = {
+      {"ab\ncd\nef", 0, 1, 3},
+      {"ab\ncd\nef", 0, 4, 6},
+      {"ab\ncd\nef", 0, 7, 8},       // none left: the end
+      {"a\\\nb\nc", 0, 1, 5},        // one backslash: escaped
+      {"a\\\\\nb\nc", 0, 1, 4},      // two: not escaped
+      {"\\\\\\\n\n", 0, 1, 5},      // three from the start
+      {"x\n\\\nz\n", 2, 3, 6},      // a run stops at the floor's line feed
+      {"\n", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.input.data());
+    EXPECT_EQ(nextCut(bytes, c.input.size(), c.floor, c.from), c.cut) << c.input << " from " << c.from;
   }
 }
 
@@ -193,7 +285,11 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   }
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
+  // In pieces (as large inputs are read), and in windows of the mapping.
   const std::string tree = expectSame(json);
+  JReader::setPieceLexing(SIZE_MAX, 0, 0);
+  EXPECT_EQ(expectSame(json), tree);
+  JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
   EXPECT_NE(tree.find("<escaped line feed=a\nb@"), std::string::npos);

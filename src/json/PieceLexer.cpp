@@ -1,0 +1,244 @@
+#include "json/PieceLexer.hpp"
+
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "json/TextScans.hpp"
+
+namespace zorv {
+
+namespace {
+using textscan::copyStringRun;
+using textscan::findStringStop;
+using textscan::kStops;
+using textscan::skipWhitespace;
+
+LexKind closerKind(unsigned char c) {
+  switch (c) {
+    case ':': return kLexColon;
+    case ',': return kLexComma;
+    case '}': return kLexCloseBrace;
+    case ']': return kLexCloseBracket;
+    default: return kLexEnd;
+  }
+}
+
+LexKind punctuationKind(unsigned char c) {
+  switch (c) {
+    case '{': return kLexOpenBrace;
+    case '[': return kLexOpenBracket;
+    default: return closerKind(c);
+  }
+}
+}  // namespace
+
+void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece, std::vector<uint32_t>* ends) {
+  const size_t begin = piece.begin;
+  const size_t end = piece.end;
+  piece.tokens.clear();
+  piece.textSize = 0;
+  piece.lineFeeds = 0;
+  piece.failed = false;
+  // Texts never outgrow the bytes they come from, so the piece's texts stay in its own part.
+  size_t used = 0;
+  unsigned lines = 0;
+  size_t pos = begin;
+  // About one token in sixteen bytes for an exporter's layout.
+  if (piece.tokens.capacity() == 0) piece.tokens.reserve((end - begin) / 16);
+  auto ended = [&](LexToken& token, size_t at) {
+    token.lineFeeds = lines;
+    if (ends) ends->push_back(static_cast<uint32_t>(at - begin));
+  };
+  // The tokenizer stops here, on a line feed in a string or at the end of the input: the token
+  // being lexed becomes the last.
+  auto stopAt = [&](LexToken& token, uint8_t status, size_t at) {
+    token = LexToken{};
+    token.length = status;
+    ended(token, at);
+    piece.lineFeeds = lines;
+    piece.textSize = used;
+  };
+  for (;;) {
+    pos = skipWhitespace(input, pos, end, lines);
+    if (pos == end) break;
+    const unsigned char c = input[pos++];
+    // Filled in where it stands: a token put together aside and copied in stalls the stores.
+    LexToken& token = piece.tokens.emplace_back();
+    const LexKind punctuation = punctuationKind(c);
+    if (punctuation != kLexEnd) {
+      token.kind = punctuation;
+      ended(token, pos);
+      continue;
+    }
+    token.kind = kLexValue;
+    if (c == '"') {
+      size_t at = findStringStop(input, pos, end);
+      if (at < end && input[at] == '"') {
+        // Without escapes; followed by a colon it is a member name, read where it stands.
+        size_t next = at + 1;
+        while (next < end && (input[next] == ' ' || input[next] == '\t')) ++next;
+        token.length = static_cast<uint32_t>(at - pos);
+        if (next < end && input[next] == ':') {
+          token.inInput = true;
+          token.text = static_cast<uint32_t>(pos);
+        } else {
+          std::memcpy(texts + used, input + pos, at - pos);
+          token.text = static_cast<uint32_t>(begin + used);
+          used += at - pos;
+        }
+        pos = at + 1;
+      } else {
+        token.text = static_cast<uint32_t>(begin + used);
+        at = pos;
+        for (;;) {
+          const size_t run = copyStringRun(input, at, end, texts + used);
+          used += run;
+          at += run;
+          if (at == end) return stopAt(token, kLexEndOfInput, end);
+          const unsigned char stop = input[at++];
+          if (stop == '"') break;
+          if (stop == '\n') {
+            ++lines;
+            return stopAt(token, kLexLineFeedInString, at);
+          }
+          // A backslash: the next character is taken as it is, whatever it is.
+          if (at == end) return stopAt(token, kLexEndOfInput, end);
+          if (input[at] == '\n') ++lines;
+          texts[used++] = static_cast<char>(input[at++]);
+        }
+        token.length = static_cast<uint32_t>(begin + used - token.text);
+        pos = at;
+      }
+      ended(token, pos);
+      if (pos < end && closerKind(input[pos]) != kLexEnd) {
+        token.closer = closerKind(input[pos]);
+        token.closerBytes = 1;
+        ++pos;
+      }
+      continue;
+    }
+    // A bare word, up to a blank, a line feed, a colon, a comma or a closer (which it reads).
+    token.text = static_cast<uint32_t>(begin + used);
+    int ch = c;
+    for (;;) {
+      if (ch == '\\') {
+        if (pos == end) return stopAt(token, kLexEndOfInput, end);
+        ch = input[pos++];
+        if (ch == '\n') ++lines;
+      }
+      texts[used++] = static_cast<char>(ch);
+      while (pos < end && !kStops.inWord[input[pos]]) texts[used++] = static_cast<char>(input[pos++]);
+      // A bare word that runs into the end of input is lost.
+      if (pos == end) return stopAt(token, kLexEndOfInput, end);
+      ch = input[pos++];
+      token.closer = closerKind(static_cast<unsigned char>(ch));
+      if (token.closer != kLexEnd) break;
+      if (ch == '\n') {
+        ++lines;
+        break;
+      }
+      if (ch == ' ' || ch == '\t') break;
+    }
+    token.length = static_cast<uint32_t>(begin + used - token.text);
+    ended(token, pos);
+  }
+  if (last) return stopAt(piece.tokens.emplace_back(), kLexEndOfInput, end);
+  piece.lineFeeds = lines;
+  piece.textSize = used;
+}
+
+size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from) {
+  if (from >= size) return size;
+  if (from == 0) return 0;
+  for (size_t i = from - 1; i < size;) {
+    const void* found = std::memchr(input + i, '\n', size - i);
+    if (!found) break;
+    const auto at = static_cast<size_t>(static_cast<const unsigned char*>(found) - input);
+    size_t run = 0;
+    while (at - run > floor && input[at - run - 1] == '\\') ++run;
+    if (run % 2 == 0) return at + 1;
+    i = at + 1;
+  }
+  return size;
+}
+
+PieceLexers::PieceLexers(const unsigned char* input, size_t size, char* texts, size_t pieceBytes,
+                         unsigned workers)
+    : input_(input), size_(size), texts_(texts), pieceBytes_(pieceBytes ? pieceBytes : 1), workers_(workers ? workers : 1) {
+  // A few pieces more than workers wait for the reader, so that none of them idles.
+  slots_.resize(2 * size_t{workers_} + 2);
+}
+
+bool PieceLexers::define(Slot& slot) {
+  if (cut_ >= size_) return false;
+  slot.piece.begin = cut_;
+  slot.piece.end = nextCut(input_, size_, cut_, cut_ + pieceBytes_);
+  slot.state = State::Defined;
+  cut_ = slot.piece.end;
+  return true;
+}
+
+bool PieceLexers::start() {
+  for (Slot& slot : slots_) {
+    if (!define(slot)) break;
+    ++defined_;
+  }
+  for (unsigned i = 0; i < workers_; ++i) {
+    try {
+      threads_.emplace_back([this] { run(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  return !threads_.empty();
+}
+
+const LexPiece* PieceLexers::next() {
+  const size_t count = slots_.size();
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (handed_ > 0) slots_[(handed_ - 1) % count].state = State::Free;
+  bool more = false;
+  while (defined_ < handed_ + count && define(slots_[defined_ % count])) {
+    ++defined_;
+    more = true;
+  }
+  if (more) work_.notify_all();
+  if (handed_ == defined_) return nullptr;
+  Slot& slot = slots_[handed_ % count];
+  done_.wait(lock, [&slot] { return slot.state == State::Done; });
+  ++handed_;
+  return &slot.piece;
+}
+
+void PieceLexers::stop() noexcept {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+}
+
+void PieceLexers::run() noexcept {
+  const size_t count = slots_.size();
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stopping_ || claimed_ < defined_; });
+    if (stopping_) return;
+    Slot& slot = slots_[claimed_++ % count];
+    lock.unlock();
+    LexPiece& piece = slot.piece;
+    try {
+      lexPiece(input_, piece.end == size_, texts_ + piece.begin, piece);
+    } catch (const std::bad_alloc&) {
+      piece.failed = true;
+    }
+    lock.lock();
+    slot.state = State::Done;
+    done_.notify_one();
+  }
+}
+
+}  // namespace zorv

@@ -1,0 +1,101 @@
+#pragma once
+// A large input lexed in pieces side by side. The tokenizer takes a backslash and the character
+// after it as one, wherever they stand, so a line feed after an even run of backslashes is a
+// point where it stands between two tokens, or has stopped on a line feed inside a string: the
+// input is cut there, each piece is lexed from that state on its own thread, and the reader
+// builds the tree from the tokens in input order, as if it had lexed them itself.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zorv {
+
+// The reader's tokens, numbered as it numbers them.
+enum LexKind : uint8_t { kLexValue = 0, kLexColon, kLexOpenBrace, kLexCloseBrace, kLexOpenBracket,
+                         kLexCloseBracket, kLexComma, kLexEnd };
+
+// Sixteen bytes: the reader reads every one of them, so their size is much of its time.
+struct LexToken {
+  uint32_t text = 0;       // a value's text, from the start of the input: in the texts, or in the input
+  uint32_t length = 0;     // kLexEnd: the reader's status
+  uint32_t lineFeeds = 0;  // from the piece's start to the end of the token
+  LexKind kind = kLexEnd;
+  // A colon, comma or closer that follows at once, taken as the next token (kLexEnd: none); it
+  // adds closerBytes to the input read (none after a bare word, which read it already).
+  LexKind closer = kLexEnd;
+  uint8_t closerBytes = 0;
+  bool inInput = false;  // a quoted name without escapes, left where it stands
+};
+
+struct LexPiece {
+  size_t begin = 0;  // from the start of the input
+  size_t end = 0;
+  std::vector<LexToken> tokens;  // the last piece, and a piece the tokenizer stops in, end with kLexEnd
+  size_t textSize = 0;     // of its texts
+  uint32_t lineFeeds = 0;  // in the whole piece
+  bool failed = false;     // out of memory
+};
+
+// The reader's statuses that end a piece.
+constexpr uint8_t kLexEndOfInput = 1;
+constexpr uint8_t kLexLineFeedInString = 4;
+
+// Lexes input[piece.begin, piece.end), which starts between two tokens; the input ends with it
+// when last is set. The value texts go to texts on, at most the piece's size (the tokens give
+// them as offsets from the start of the input, as if texts held them from there); ends, when
+// given, gets the input read after each token, from the piece's start.
+void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece,
+              std::vector<uint32_t>* ends = nullptr);
+
+// The first point at or after from where the input may be cut (size when there is none);
+// input[floor - 1] is a line feed or floor is 0, and floor <= from.
+size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from);
+
+// Worker threads that lex the input's pieces a bounded way ahead of the reader.
+class PieceLexers {
+ public:
+  // The texts go to texts, in the input's size.
+  PieceLexers(const unsigned char* input, size_t size, char* texts, size_t pieceBytes, unsigned workers);
+  PieceLexers(const PieceLexers&) = delete;
+  PieceLexers& operator=(const PieceLexers&) = delete;
+  ~PieceLexers() { stop(); }
+
+  // False when no thread could be started.
+  bool start();
+  // The next piece in input order once lexed, null after the last; the piece returned before
+  // goes back to be reused.
+  const LexPiece* next();
+  // Joins the threads; pieces being lexed are finished first.
+  void stop() noexcept;
+
+ private:
+  enum class State { Free, Defined, Done };
+  struct Slot {
+    LexPiece piece;
+    State state = State::Free;
+  };
+  bool define(Slot& slot);
+  void run() noexcept;
+
+  const unsigned char* const input_;
+  const size_t size_;
+  char* const texts_;
+  const size_t pieceBytes_;
+  const unsigned workers_;
+  std::vector<Slot> slots_;
+  size_t cut_ = 0;       // where the next piece to define begins
+  uint64_t defined_ = 0;  // pieces defined, claimed by a worker, handed to the reader
+  uint64_t claimed_ = 0;
+  uint64_t handed_ = 0;
+  bool stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,122 @@
+#pragma once
+// The tokenizer's scans over a block of input, shared by the reader's own tokenizer and the
+// lexers that take a large input in pieces side by side.
+#include <cstddef>
+
+#include "json/WordScan.hpp"
+
+namespace zorv::textscan {
+
+// Bytes that end a run of ordinary characters inside a quoted string and inside a bare word.
+struct Stops {
+  bool inString[256] = {};
+  bool inWord[256] = {};
+  constexpr Stops() : inString(), inWord() {
+    for (char c : {'"', '\\', '\n'}) inString[static_cast<unsigned char>(c)] = true;
+    for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
+  }
+};
+inline constexpr Stops kStops;
+
+#ifdef ZORV_WORD_SCAN
+using wordscan::bytesEqual;
+using wordscan::firstMarked;
+using wordscan::kOnes;
+using wordscan::load8;
+#endif
+#ifdef ZORV_SSE2_SCAN
+using wordscan::equalMask;
+using wordscan::firstBit;
+using wordscan::load16;
+using wordscan::store16;
+
+inline unsigned stringStops(__m128i v) { return equalMask(v, '"') | equalMask(v, '\\') | equalMask(v, '\n'); }
+#endif
+
+// The position of the first byte from pos on that is not a blank (pos itself when it is none).
+inline size_t skipBlanks(const unsigned char* block, size_t pos, size_t count) {
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8) {
+    const uint64_t other = load8(block + pos) ^ (kOnes * ' ');
+    if (other) return pos + firstMarked(other);
+  }
+#endif
+  while (pos < count && block[pos] == ' ') ++pos;
+  return pos;
+}
+
+// The position of the first byte from pos on that ends the ordinary characters of a quoted
+// string (count when there is none).
+inline size_t findStringStop(const unsigned char* block, size_t pos, size_t count) {
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16) {
+    const unsigned stops = stringStops(load16(block + pos));
+    if (stops) return pos + firstBit(stops);
+  }
+#endif
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8) {
+    const uint64_t w = load8(block + pos);
+    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
+    if (stops) return pos + firstMarked(stops);
+  }
+#endif
+  while (pos < count && !kStops.inString[block[pos]]) ++pos;
+  return pos;
+}
+
+// The first byte from pos on that is not whitespace (count when there is none); adds the line
+// feeds before it to lines.
+inline size_t skipWhitespace(const unsigned char* block, size_t pos, size_t count, unsigned& lines) {
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16) {
+    const __m128i v = load16(block + pos);
+    unsigned lineFeeds = equalMask(v, '\n');
+    const unsigned other = ~(equalMask(v, ' ') | equalMask(v, '\t') | lineFeeds) & 0xFFFFu;
+    if (other) lineFeeds &= (other & (0u - other)) - 1;
+    for (; lineFeeds; lineFeeds &= lineFeeds - 1) ++lines;
+    if (other) return pos + firstBit(other);
+  }
+#endif
+  while (pos < count) {
+    const unsigned char ch = block[pos];
+    if (ch == ' ') {
+      // Indentation runs are long: many blanks at a time.
+      pos = skipBlanks(block, pos + 1, count);
+    } else if (ch == '\n') {
+      ++pos;
+      ++lines;
+    } else if (ch == '\t') {
+      ++pos;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
+
+// Copies the ordinary characters of a quoted string from pos on to out (which has sixteen spare
+// bytes past count - pos); returns how many there were.
+inline size_t copyStringRun(const unsigned char* block, size_t pos, size_t count, char* out) {
+  const size_t start = pos;
+#ifdef ZORV_SSE2_SCAN
+  for (; pos + 16 <= count; pos += 16, out += 16) {
+    const __m128i v = load16(block + pos);
+    store16(out, v);
+    const unsigned stops = stringStops(v);
+    if (stops) return pos + firstBit(stops) - start;
+  }
+#endif
+#ifdef ZORV_WORD_SCAN
+  for (; pos + 8 <= count; pos += 8, out += 8) {
+    const uint64_t w = load8(block + pos);
+    std::memcpy(out, &w, 8);
+    const uint64_t stops = bytesEqual(w, '"') | bytesEqual(w, '\\') | bytesEqual(w, '\n');
+    if (stops) return pos + firstMarked(stops) - start;
+  }
+#endif
+  while (pos < count && !kStops.inString[block[pos]]) *out++ = static_cast<char>(block[pos++]);
+  return pos - start;
+}
+
+}  // namespace zorv::textscan
