@@ -789,20 +789,28 @@ JReader::Token JReader::pieceToken(bool name) {
   }
   if (t.kind == kLexValue) {
     TextArena& text = docMut().text;
-    const char* value = t.inInput ? reinterpret_cast<const char*>(pieceInput_ + t.text) : text.data() + t.text;
-    if (name) {
-      nameInBlock_ = true;
-      blockName_ = std::string_view(value, t.length);
-    } else if (t.inInput) {
+    if (t.isName) {
+      if (name) {
+        nameKnown_ = true;
+        knownName_ = pieceNames_[t.text];
+        return TValue;
+      }
       // Lexed as a name, a value only where a colon follows, a syntax error: the text goes after
       // the piece's texts, in room that its name leaves there.
+      const std::string_view value = piece_->names.names()[t.text];
       tokenStart_ = text.size();
-      std::memcpy(text.room(t.length), value, t.length);
-      text.commit(t.length);
+      std::memcpy(text.room(value.size()), value.data(), value.size());
+      text.commit(value.size());
+      tokenLength_ = value.size();
+      return TValue;
+    }
+    if (name) {
+      nameInBlock_ = true;
+      blockName_ = std::string_view(text.data() + t.text, t.length);
     } else {
       tokenStart_ = t.text;
+      tokenLength_ = t.length;
     }
-    tokenLength_ = t.length;
     return TValue;
   }
   if (t.kind == kLexEnd) {
@@ -820,7 +828,12 @@ bool JReader::nextPiece() {
   if (!piece_) return false;
   if (piece_->failed) throw std::bad_alloc();
   // The piece's texts lie in the arena from its offset on.
-  docMut().text.truncate(piece_->begin + piece_->textSize);
+  JDocument& d = docMut();
+  d.text.truncate(piece_->begin + piece_->textSize);
+  // Its names, in the order they first occur: the order in which the tokens would intern them.
+  const std::vector<std::string_view>& names = piece_->names.names();
+  pieceNames_.resize(names.size());
+  for (size_t i = 0; i < names.size(); ++i) pieceNames_[i] = d.internName(names[i]);
 #ifdef ZORV_MAPPED_INPUT
   // The pieces before this one are done with: their input can go.
   mapped_->release(piece_->begin);
@@ -928,17 +941,21 @@ void JReader::parseObject(ListId& slot, int depth) {
       setStatus(UnexpectedToken);
       return;
     }
-    const bool inBlock = nameInBlock_;
-    nameInBlock_ = false;
-    const std::string_view name = inBlock ? blockName_ : tokenText();
-    // Sibling names repeat in the same order from object to object: try the name that followed
-    // the previous one last time before hashing.
-    uint32_t nameId = d.successor(previousName);
-    if (nameId == 0 || !sameText(d.names.text(nameId), name)) {
-      nameId = d.internName(name);
-      d.setSuccessor(previousName, nameId);
+    uint32_t nameId = knownName_;
+    if (!nameKnown_) {
+      const bool inBlock = nameInBlock_;
+      nameInBlock_ = false;
+      const std::string_view name = inBlock ? blockName_ : tokenText();
+      // Sibling names repeat in the same order from object to object: try the name that
+      // followed the previous one last time before hashing.
+      nameId = d.successor(previousName);
+      if (nameId == 0 || !sameText(d.names.text(nameId), name)) {
+        nameId = d.internName(name);
+        d.setSuccessor(previousName, nameId);
+      }
+      if (!inBlock) d.text.truncate(tokenStart_);
     }
-    if (!inBlock) d.text.truncate(tokenStart_);
+    nameKnown_ = false;
     previousName = nameId;
     // Lists opened after this one lie inside it, so a newer mark means the name may repeat.
     if (d.nameLastList[nameId] >= list) {

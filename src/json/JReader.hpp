@@ -166,6 +166,8 @@ class JReader {
   size_t tokenLength_ = 0;  // its length, when lexed in pieces (else it ends the arena)
   bool nameInBlock_ = false;  // the last token is a member name still in the block
   std::string_view blockName_;
+  bool nameKnown_ = false;  // the last token is a member name interned already
+  uint32_t knownName_ = 0;
   bool hasPushback_ = false;
   int pushback_ = 0;
   // The bytes being read: the 1000-byte buffer, or during parse() a window of a mapped input.
@@ -187,6 +189,7 @@ class JReader {
   bool closerPending_ = false;  // the second token of a merged pair is next
   bool closerTaken_ = false;    // the last token taken is one
   Token pendingCloser_ = TNone;
+  std::vector<uint32_t> pieceNames_;  // the current piece's names, interned
   unsigned char buffer_[1000];
 };
 

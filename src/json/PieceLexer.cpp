@@ -24,6 +24,12 @@ LexKind closerKind(unsigned char c) {
   }
 }
 
+uint64_t nameHash(std::string_view name) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return h ^ (h >> 29);
+}
+
 LexKind punctuationKind(unsigned char c) {
   switch (c) {
     case '{': return kLexOpenBrace;
@@ -37,6 +43,7 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
   const size_t begin = piece.begin;
   const size_t end = piece.end;
   piece.tokens.clear();
+  piece.names.clear();
   piece.textSize = 0;
   piece.lineFeeds = 0;
   piece.failed = false;
@@ -80,8 +87,8 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
         while (next < end && (input[next] == ' ' || input[next] == '\t')) ++next;
         token.length = static_cast<uint32_t>(at - pos);
         if (next < end && input[next] == ':') {
-          token.inInput = true;
-          token.text = static_cast<uint32_t>(pos);
+          token.isName = true;
+          token.text = piece.names.number(std::string_view(reinterpret_cast<const char*>(input) + pos, at - pos));
         } else {
           std::memcpy(texts + used, input + pos, at - pos);
           token.text = static_cast<uint32_t>(begin + used);
@@ -146,6 +153,32 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
   if (last) return stopAt(piece.tokens.emplace_back(), kLexEndOfInput, end);
   piece.lineFeeds = lines;
   piece.textSize = used;
+}
+
+void PieceNames::clear() {
+  names_.clear();
+  slots_.assign(64, 0);
+}
+
+uint32_t PieceNames::number(std::string_view name) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = static_cast<size_t>(nameHash(name)) & mask;
+  for (; slots_[i]; i = (i + 1) & mask) {
+    if (names_[slots_[i] - 1] == name) return slots_[i] - 1;
+  }
+  names_.push_back(name);
+  const auto number = static_cast<uint32_t>(names_.size() - 1);
+  slots_[i] = number + 1;
+  if (names_.size() * 2 > slots_.size()) {
+    std::vector<uint32_t> bigger(slots_.size() * 2, 0);
+    for (uint32_t n = 0; n < names_.size(); ++n) {
+      size_t k = static_cast<size_t>(nameHash(names_[n])) & (bigger.size() - 1);
+      while (bigger[k]) k = (k + 1) & (bigger.size() - 1);
+      bigger[k] = n + 1;
+    }
+    slots_.swap(bigger);
+  }
+  return number;
 }
 
 size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,7 @@ enum LexKind : uint8_t { kLexValue = 0, kLexColon, kLexOpenBrace, kLexCloseBrace
 
 // Sixteen bytes: the reader reads every one of them, so their size is much of its time.
 struct LexToken {
-  uint32_t text = 0;       // a value's text, from the start of the input: in the texts, or in the input
+  uint32_t text = 0;       // a value's text, from the start of the input (isName: its number in the piece)
   uint32_t length = 0;     // kLexEnd: the reader's status
   uint32_t lineFeeds = 0;  // from the piece's start to the end of the token
   LexKind kind = kLexEnd;
@@ -28,13 +29,27 @@ struct LexToken {
   // adds closerBytes to the input read (none after a bare word, which read it already).
   LexKind closer = kLexEnd;
   uint8_t closerBytes = 0;
-  bool inInput = false;  // a quoted name without escapes, left where it stands
+  bool isName = false;  // a quoted name without escapes, numbered in its piece
+};
+
+// The names of a piece, numbered in the order they first occur: the reader interns each once
+// per piece rather than at every member.
+class PieceNames {
+ public:
+  void clear();
+  uint32_t number(std::string_view name);
+  const std::vector<std::string_view>& names() const { return names_; }
+
+ private:
+  std::vector<std::string_view> names_;  // they point into the input
+  std::vector<uint32_t> slots_;          // number + 1, 0 for a free slot
 };
 
 struct LexPiece {
   size_t begin = 0;  // from the start of the input
   size_t end = 0;
   std::vector<LexToken> tokens;  // the last piece, and a piece the tokenizer stops in, end with kLexEnd
+  PieceNames names;
   size_t textSize = 0;     // of its texts
   uint32_t lineFeeds = 0;  // in the whole piece
   bool failed = false;     // out of memory
