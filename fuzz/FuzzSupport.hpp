@@ -12,6 +12,8 @@ void quietConsole();
 
 // A read-only stream over the bytes; an empty input reads as an empty file.
 std::FILE* openBytes(const uint8_t* data, size_t size);
+// The bytes in a regular file in memory, opened for reading (null when that fails).
+std::FILE* openRegularFile(const uint8_t* data, size_t size);
 
 // Choices taken from the input's last bytes, so a walk depends on the input alone.
 class Choices {

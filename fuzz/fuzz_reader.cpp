@@ -1,8 +1,10 @@
 // The reader over arbitrary bytes: parse, then walk the tree with the cursor, making every
 // typed read on every member that the walk reaches. Aborts are the reader's way to stop (a
-// syntax error, entering a scalar, reading past an array); anything else is a finding.
+// syntax error, entering a scalar, reading past an array); anything else is a finding. The same
+// bytes lexed in pieces on worker threads (as large files are) must give the same parse.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "FuzzSupport.hpp"
@@ -108,6 +110,56 @@ void walk(JReader& cursor, const JNode& node, int depth, zorv::fuzz::Choices& ch
   }
 }
 
+void dumpList(const zorv::JDocument& d, zorv::ListId id, std::string& out);
+
+void dumpNode(const zorv::JDocument& d, const JNode& n, std::string& out) {
+  out += '<';
+  out += d.nameOf(n);
+  out += '=';
+  out += d.valueOf(n);
+  out += '@' + std::to_string(n.line);
+  if (n.members) dumpList(d, n.members, out);
+  if (n.elements) dumpList(d, n.elements, out);
+  out += '>';
+}
+
+void dumpList(const zorv::JDocument& d, zorv::ListId id, std::string& out) {
+  const zorv::JNodeList& l = d.lists[id];
+  out += '[' + std::to_string(l.line) + (l.namesMayRepeat ? "r" : "");
+  for (zorv::NodeId n = l.first; n; n = d.nodes[n].next) dumpNode(d, d.nodes[n], out);
+  out += ']';
+}
+
+// All that a parse shows but its console text (thrown away here).
+std::string parseOutcome(std::FILE* input) {
+  JReader reader(input, nullptr);
+  std::string out;
+  try {
+    out = "status " + std::to_string(reader.parse());
+  } catch (const zorv::ConversionAbort&) {
+    out = "aborted " + std::to_string(reader.status);
+  }
+  out += " line " + std::to_string(reader.lineCounter()) + " " + reader.errorText + "\n";
+  if (reader.doc().root) dumpNode(reader.doc(), reader.doc().nodes[reader.doc().root], out);
+  reader.release();
+  return out;
+}
+
+void comparePieces(const uint8_t* data, size_t size) {
+  std::FILE* stream = zorv::fuzz::openBytes(data, size);
+  std::FILE* file = zorv::fuzz::openRegularFile(data, size);
+  if (stream && file) {
+    const std::string streamed = parseOutcome(stream);
+    // A few pieces at most: every piece is a handover between threads.
+    const size_t pieces = 1 + (size ? data[size / 2] % 8 : 0);
+    JReader::setPieceLexing(1, 1 + size / pieces, 2);
+    const std::string inPieces = parseOutcome(file);
+    if (inPieces != streamed) std::abort();
+  }
+  if (stream) std::fclose(stream);
+  if (file) std::fclose(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -116,6 +168,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  comparePieces(data, size);
   std::FILE* input = zorv::fuzz::openBytes(data, size);
   if (!input) return 0;
   zorv::OutputFile log;
