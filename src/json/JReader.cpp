@@ -614,7 +614,6 @@ JReader::Token JReader::closerToken(int c) {
 }
 
 JReader::Token JReader::nextToken(bool name) {
-  if (pieces_) return pieceToken(name);
   if (hasPushback_) {
     hasPushback_ = false;
     return closerToken(pushback_);
@@ -738,7 +737,6 @@ JReader::Token JReader::bareWord(int c) {
 
 // Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
 JReader::Token JReader::nextTokenQuick() {
-  if (pieces_) return pieceToken(false);
   unsigned char c;
   if (hasPushback_) {
     hasPushback_ = false;
@@ -760,6 +758,29 @@ std::string_view JReader::tokenText() const {
 
 inline size_t JReader::tokenLength() const { return pieces_ ? tokenLength_ : doc_->text.size() - tokenStart_; }
 
+// The parser's tokens: from the pieces when the input was lexed in pieces, else from the
+// tokenizer above. The second token of a merged pair is most tokens of a piece: it is handed
+// out here.
+inline JReader::Token JReader::token(bool name) {
+  if (!pieces_) return nextToken(name);
+  if (closerPending_) {
+    closerPending_ = false;
+    closerTaken_ = true;
+    return pendingCloser_;
+  }
+  return pieceToken(name);
+}
+
+inline JReader::Token JReader::tokenQuick() {
+  if (!pieces_) return nextTokenQuick();
+  if (closerPending_) {
+    closerPending_ = false;
+    closerTaken_ = true;
+    return pendingCloser_;
+  }
+  return pieceToken(false);
+}
+
 // The next of the tokens lexed in pieces, taken as the tokenizer above takes its own: the same
 // line counting, texts and statuses.
 JReader::Token JReader::pieceToken(bool name) {
@@ -767,11 +788,6 @@ JReader::Token JReader::pieceToken(bool name) {
                     int{kLexCloseBrace} == TCloseBrace && int{kLexOpenBracket} == TOpenBracket &&
                     int{kLexCloseBracket} == TCloseBracket && int{kLexComma} == TComma && int{kLexEnd} == TNone,
                 "one numbering of the tokens");
-  if (closerPending_) {
-    closerPending_ = false;
-    closerTaken_ = true;
-    return pendingCloser_;
-  }
   while (lexNext_ == lexEnd_) {
     if (!nextPiece()) {
       takenAll_ = true;
@@ -933,7 +949,7 @@ void JReader::parseObject(ListId& slot, int depth) {
   JNodeList& members = d.lists[list];  // pool addresses are stable
   JNode* last = nullptr;
   uint32_t previousName = 0;
-  Token t = nextToken(true);
+  Token t = token(true);
   if (status) return;
   for (;;) {
     if (t == TCloseBrace) return;
@@ -963,13 +979,13 @@ void JReader::parseObject(ListId& slot, int depth) {
     } else {
       d.nameLastList[nameId] = list;
     }
-    t = nextTokenQuick();
+    t = tokenQuick();
     if (status) return;
     if (t != TColon) {
       setStatus(ColonMissing);
       return;
     }
-    t = nextToken();
+    t = token();
     if (status) return;
     if (t == TValue) {
       last = appendText(d, members, last, nameId, tokenStart_, tokenLength(), line_);
@@ -981,10 +997,10 @@ void JReader::parseObject(ListId& slot, int depth) {
       member.line = line_;
       last = appendNode(d, members, last, member);
     }
-    t = nextTokenQuick();
+    t = tokenQuick();
     if (status) return;
     if (t == TComma) {
-      t = nextToken(true);
+      t = token(true);
       if (status) return;
       continue;
     }
@@ -1001,7 +1017,7 @@ void JReader::parseArray(ListId& slot, int depth) {
   slot = list;
   JNodeList& elements = d.lists[list];
   JNode* last = nullptr;
-  Token t = nextToken();
+  Token t = token();
   if (status) return;
   for (;;) {
     if (t == TCloseBracket) return;
@@ -1014,10 +1030,10 @@ void JReader::parseArray(ListId& slot, int depth) {
       element.line = line_;
       last = appendNode(d, elements, last, element);
     }
-    t = nextTokenQuick();
+    t = tokenQuick();
     if (status) return;
     if (t == TComma) {
-      t = nextToken();
+      t = token();
       if (status) return;
       continue;
     }
@@ -1129,7 +1145,7 @@ int JReader::parse() {
   element_ = 0;
   hint_ = 0;
   stack_.clear();
-  Token t = nextToken();
+  Token t = token();
   if (t != TOpenBrace) syntaxFatal(UnexpectedToken, "File missing open '{'");
   // Straight into the root (pool addresses are stable): a fatal error further on still leaves
   // the members read so far in the tree, to be released with their dots.

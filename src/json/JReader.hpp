@@ -127,6 +127,8 @@ class JReader {
   Token nextToken(bool name = false);
   Token nextTokenQuick();
   static Token closerToken(int c);
+  Token token(bool name = false);
+  Token tokenQuick();
   Token pieceToken(bool name);
   bool nextPiece();
   size_t piecesTaken() const noexcept;

@@ -1,5 +1,6 @@
 #include "json/PieceLexer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -217,6 +218,11 @@ bool PieceLexers::start() {
     if (!define(slot)) break;
     ++defined_;
   }
+  // An input with few line feeds to cut at, such as one on a single line, would be lexed whole
+  // before the reader could start, and held as tokens meanwhile: the reader's own tokenizer
+  // does better there.
+  const LexPiece& first = slots_[0].piece;
+  if (first.end - first.begin > std::max(16 * pieceBytes_, size_t{64} << 20)) return false;
   for (unsigned i = 0; i < workers_; ++i) {
     try {
       threads_.emplace_back([this] { run(); });
