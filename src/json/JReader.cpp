@@ -781,6 +781,12 @@ inline JReader::Token JReader::tokenQuick() {
   return pieceToken(false);
 }
 
+// Counts the lines up to the end of a token lexed in the current piece.
+inline void JReader::pieceLine(const LexToken& t) {
+  const int64_t line = lineBase_ + t.lineFeeds;
+  if (line != line_) countLines(static_cast<unsigned>(line - line_));
+}
+
 // The next of the tokens lexed in pieces, taken as the tokenizer above takes its own: the same
 // line counting, texts and statuses.
 JReader::Token JReader::pieceToken(bool name) {
@@ -797,8 +803,7 @@ JReader::Token JReader::pieceToken(bool name) {
   }
   const LexToken& t = *lexNext_++;
   closerTaken_ = false;
-  const int64_t line = lineBase_ + t.lineFeeds;
-  if (line != line_) countLines(static_cast<unsigned>(line - line_));
+  pieceLine(t);
   if (t.closer != kLexEnd) {
     closerPending_ = true;
     pendingCloser_ = static_cast<Token>(t.closer);
@@ -940,6 +945,62 @@ JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, siz
 }
 }  // namespace
 
+// Lexed in pieces, most members are a name and a value, each a token with its colon or comma
+// merged: those are taken here a member at a time, as the loop of parseObject would take them.
+// Called where a member name is next; leaves the reader where one is next again.
+JNode* JReader::takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
+  JDocument& d = docMut();
+  const LexToken* next = lexNext_;
+  for (; lexEnd_ - next >= 2; next += 2) {
+    const LexToken& name = next[0];
+    const LexToken& value = next[1];
+    if (!name.isName || name.closer != kLexColon || value.kind != kLexValue || value.isName ||
+        value.closer != kLexComma) {
+      break;
+    }
+    pieceLine(name);
+    const uint32_t nameId = pieceNames_[name.text];
+    previousName = nameId;
+    if (d.nameLastList[nameId] >= list) {
+      members.namesMayRepeat = true;
+    } else {
+      d.nameLastList[nameId] = list;
+    }
+    pieceLine(value);
+    last = appendText(d, members, last, nameId, value.text, value.length, line_);
+    if (!last) {
+      lexNext_ = next + 2;
+      syntaxFatal(UnexpectedToken, "Input too large");
+    }
+  }
+  if (next != lexNext_) {
+    lexNext_ = next;
+    closerTaken_ = true;
+  }
+  return last;
+}
+
+// The same for the elements of an array: values, each with its comma merged.
+JNode* JReader::takeElements(JNodeList& elements, JNode* last) {
+  JDocument& d = docMut();
+  const LexToken* next = lexNext_;
+  for (; next != lexEnd_; ++next) {
+    const LexToken& value = *next;
+    if (value.kind != kLexValue || value.isName || value.closer != kLexComma) break;
+    pieceLine(value);
+    last = appendText(d, elements, last, 0, value.text, value.length, line_);
+    if (!last) {
+      lexNext_ = next + 1;
+      syntaxFatal(UnexpectedToken, "Input too large");
+    }
+  }
+  if (next != lexNext_) {
+    lexNext_ = next;
+    closerTaken_ = true;
+  }
+  return last;
+}
+
 void JReader::parseObject(ListId& slot, int depth) {
   if (slot) fatalError("Internal Import Level error");
   if (depth > kMaxNesting) syntaxFatal(UnexpectedToken, "Nesting too deep");
@@ -949,6 +1010,7 @@ void JReader::parseObject(ListId& slot, int depth) {
   JNodeList& members = d.lists[list];  // pool addresses are stable
   JNode* last = nullptr;
   uint32_t previousName = 0;
+  if (pieces_) last = takeMembers(members, list, last, previousName);
   Token t = token(true);
   if (status) return;
   for (;;) {
@@ -1000,6 +1062,7 @@ void JReader::parseObject(ListId& slot, int depth) {
     t = tokenQuick();
     if (status) return;
     if (t == TComma) {
+      if (pieces_) last = takeMembers(members, list, last, previousName);
       t = token(true);
       if (status) return;
       continue;
@@ -1017,6 +1080,7 @@ void JReader::parseArray(ListId& slot, int depth) {
   slot = list;
   JNodeList& elements = d.lists[list];
   JNode* last = nullptr;
+  if (pieces_) last = takeElements(elements, last);
   Token t = token();
   if (status) return;
   for (;;) {
@@ -1033,6 +1097,7 @@ void JReader::parseArray(ListId& slot, int depth) {
     t = tokenQuick();
     if (status) return;
     if (t == TComma) {
+      if (pieces_) last = takeElements(elements, last);
       t = token();
       if (status) return;
       continue;

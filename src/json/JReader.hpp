@@ -130,6 +130,9 @@ class JReader {
   Token token(bool name = false);
   Token tokenQuick();
   Token pieceToken(bool name);
+  void pieceLine(const LexToken& t);
+  JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName);
+  JNode* takeElements(JNodeList& elements, JNode* last);
   bool nextPiece();
   size_t piecesTaken() const noexcept;
   Token quotedString(bool name);
