@@ -199,7 +199,11 @@ size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t fro
 
 PieceLexers::PieceLexers(const unsigned char* input, size_t size, char* texts, size_t pieceBytes,
                          unsigned workers)
-    : input_(input), size_(size), texts_(texts), pieceBytes_(pieceBytes ? pieceBytes : 1), workers_(workers ? workers : 1) {
+    : input_(input),
+      size_(size),
+      texts_(texts),
+      pieceBytes_(pieceBytes ? pieceBytes : 1),
+      workers_(workers ? workers : 1) {
   // A few pieces more than workers wait for the reader, so that none of them idles.
   slots_.resize(2 * size_t{workers_} + 2);
 }
@@ -208,7 +212,7 @@ bool PieceLexers::define(Slot& slot) {
   if (cut_ >= size_) return false;
   slot.piece.begin = cut_;
   slot.piece.end = nextCut(input_, size_, cut_, cut_ + pieceBytes_);
-  slot.state = State::Defined;
+  slot.done = false;
   cut_ = slot.piece.end;
   return true;
 }
@@ -236,7 +240,6 @@ bool PieceLexers::start() {
 const LexPiece* PieceLexers::next() {
   const size_t count = slots_.size();
   std::unique_lock<std::mutex> lock(mutex_);
-  if (handed_ > 0) slots_[(handed_ - 1) % count].state = State::Free;
   bool more = false;
   while (defined_ < handed_ + count && define(slots_[defined_ % count])) {
     ++defined_;
@@ -245,7 +248,7 @@ const LexPiece* PieceLexers::next() {
   if (more) work_.notify_all();
   if (handed_ == defined_) return nullptr;
   Slot& slot = slots_[handed_ % count];
-  done_.wait(lock, [&slot] { return slot.state == State::Done; });
+  done_.wait(lock, [&slot] { return slot.done; });
   ++handed_;
   return &slot.piece;
 }
@@ -275,7 +278,7 @@ void PieceLexers::run() noexcept {
       piece.failed = true;
     }
     lock.lock();
-    slot.state = State::Done;
+    slot.done = true;
     done_.notify_one();
   }
 }

@@ -88,10 +88,11 @@ class PieceLexers {
   void stop() noexcept;
 
  private:
-  enum class State { Free, Defined, Done };
+  // Piece n is lexed in slot n % size: it is defined once the piece before it in that slot has
+  // been handed on.
   struct Slot {
     LexPiece piece;
-    State state = State::Free;
+    bool done = false;
   };
   bool define(Slot& slot);
   void run() noexcept;
