@@ -66,6 +66,13 @@ print(time.perf_counter() - start)
 GNU_TIME = "/usr/bin/time"
 
 
+def settle():
+    """Writes the dirty pages of earlier steps out (the generated design, the files of the last
+    run), so that their writeback does not fall into the run measured next."""
+    if hasattr(os, "sync"):
+        os.sync()
+
+
 def run_child(argv, cwd=None, stdout=subprocess.DEVNULL):
     """Runs argv; returns (seconds, exit status, max RSS in bytes) of that child alone.
 
@@ -78,6 +85,7 @@ def run_child(argv, cwd=None, stdout=subprocess.DEVNULL):
         fd, report = tempfile.mkstemp(prefix="zorv-maxrss-")
         os.close(fd)
         argv = [GNU_TIME, "-f", "%M", "-o", report, "--"] + argv
+    settle()
     with open(os.devnull, "rb") as devnull:
         start = time.perf_counter()
         proc = subprocess.Popen(argv, cwd=cwd, stdin=devnull, stdout=stdout,
@@ -97,6 +105,7 @@ def run_child(argv, cwd=None, stdout=subprocess.DEVNULL):
 
 
 def timed_python(script, args):
+    settle()
     out = subprocess.run([sys.executable, "-c", script] + args, check=True,
                          stdin=subprocess.DEVNULL, capture_output=True, text=True)
     return float(out.stdout.strip())
