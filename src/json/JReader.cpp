@@ -39,8 +39,8 @@ constexpr size_t kLargeInput = size_t{16} << 20;
 constexpr int kMaxNesting = 1000;
 
 struct PieceLexing {
-  size_t minInput = kLargeInput;
-  size_t pieceBytes = size_t{2} << 20;
+  size_t minInput = JReader::kPieceInput;
+  size_t pieceBytes = JReader::kPieceBytes;
   unsigned workers = 0;
 };
 PieceLexing pieceLexing;
@@ -950,14 +950,15 @@ JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, siz
 // Called where a member name is next; leaves the reader where one is next again.
 JNode* JReader::takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
   JDocument& d = docMut();
-  const LexToken* next = lexNext_;
-  for (; lexEnd_ - next >= 2; next += 2) {
-    const LexToken& name = next[0];
-    const LexToken& value = next[1];
+  while (lexEnd_ - lexNext_ >= 2) {
+    const LexToken& name = lexNext_[0];
+    const LexToken& value = lexNext_[1];
     if (!name.isName || name.closer != kLexColon || value.kind != kLexValue || value.isName ||
         value.closer != kLexComma) {
       break;
     }
+    lexNext_ += 2;
+    closerTaken_ = true;
     pieceLine(name);
     const uint32_t nameId = pieceNames_[name.text];
     previousName = nameId;
@@ -966,39 +967,29 @@ JNode* JReader::takeMembers(JNodeList& members, ListId list, JNode* last, uint32
     } else {
       d.nameLastList[nameId] = list;
     }
-    pieceLine(value);
-    last = appendText(d, members, last, nameId, value.text, value.length, line_);
-    if (!last) {
-      lexNext_ = next + 2;
-      syntaxFatal(UnexpectedToken, "Input too large");
-    }
-  }
-  if (next != lexNext_) {
-    lexNext_ = next;
-    closerTaken_ = true;
+    last = takeValue(members, last, nameId, value);
   }
   return last;
 }
 
 // The same for the elements of an array: values, each with its comma merged.
 JNode* JReader::takeElements(JNodeList& elements, JNode* last) {
-  JDocument& d = docMut();
-  const LexToken* next = lexNext_;
-  for (; next != lexEnd_; ++next) {
-    const LexToken& value = *next;
+  while (lexNext_ != lexEnd_) {
+    const LexToken& value = *lexNext_;
     if (value.kind != kLexValue || value.isName || value.closer != kLexComma) break;
-    pieceLine(value);
-    last = appendText(d, elements, last, 0, value.text, value.length, line_);
-    if (!last) {
-      lexNext_ = next + 1;
-      syntaxFatal(UnexpectedToken, "Input too large");
-    }
-  }
-  if (next != lexNext_) {
-    lexNext_ = next;
+    ++lexNext_;
     closerTaken_ = true;
+    last = takeValue(elements, last, 0, value);
   }
   return last;
+}
+
+// A plain value of the current piece, as the parser appends one.
+JNode* JReader::takeValue(JNodeList& list, JNode* last, uint32_t name, const LexToken& value) {
+  pieceLine(value);
+  JNode* added = appendText(docMut(), list, last, name, value.text, value.length, line_);
+  if (!added) syntaxFatal(UnexpectedToken, "Input too large");
+  return added;
 }
 
 void JReader::parseObject(ListId& slot, int depth) {

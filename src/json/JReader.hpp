@@ -107,8 +107,11 @@ class JReader {
   static double leadingDouble(std::string_view text);
 
   // Regular input files of at least minInput bytes are lexed side by side in pieces of about
-  // pieceBytes by that many threads (0: by the processors but one); the tests set it.
-  static void setPieceLexing(size_t minInput, size_t pieceBytes, unsigned workers);
+  // pieceBytes by that many threads (0: by the processors but one); the tests set it, and
+  // setPieceLexing() sets it back.
+  static constexpr size_t kPieceInput = size_t{16} << 20;
+  static constexpr size_t kPieceBytes = size_t{2} << 20;
+  static void setPieceLexing(size_t minInput = kPieceInput, size_t pieceBytes = kPieceBytes, unsigned workers = 0);
 
   const JDocument& doc() const { return *doc_; }
   int32_t lineCounter() const { return line_; }
@@ -133,6 +136,7 @@ class JReader {
   void pieceLine(const LexToken& t);
   JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName);
   JNode* takeElements(JNodeList& elements, JNode* last);
+  JNode* takeValue(JNodeList& list, JNode* last, uint32_t name, const LexToken& value);
   bool nextPiece();
   size_t piecesTaken() const noexcept;
   Token quotedString(bool name);

@@ -120,13 +120,16 @@ std::string sized(size_t size, const std::string& tail) {
   return json + tail;
 }
 
-// Regular files lexed in pieces of that many bytes by that many threads, for the scope.
+// Regular files lexed in pieces of that many bytes by that many threads for the scope, or never
+// (no workers).
 class InPieces {
  public:
-  InPieces(size_t pieceBytes, unsigned workers) { JReader::setPieceLexing(1, pieceBytes, workers); }
+  InPieces(size_t pieceBytes, unsigned workers) {
+    JReader::setPieceLexing(workers ? 1 : SIZE_MAX, pieceBytes, workers);
+  }
   InPieces(const InPieces&) = delete;
   InPieces& operator=(const InPieces&) = delete;
-  ~InPieces() { JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0); }
+  ~InPieces() { JReader::setPieceLexing(); }
 };
 
 // Syntax at the edges of the tokenizer: escapes, line feeds in and after tokens, bare words,
@@ -169,12 +172,11 @@ std::vector<std::string> trickyCases() {
 }
 
 TEST(JReaderInput, MappedFileAndStreamAgree) {
-  JReader::setPieceLexing(SIZE_MAX, 0, 0);
+  InPieces never(0, 0);
   for (const std::string& json : trickyCases()) {
     SCOPED_TRACE(json.substr(0, 60));
     expectSame(json);
   }
-  JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0);
 }
 
 // Cuts fall after line feeds that no backslash escapes, where the tokenizer stands between two
@@ -287,9 +289,8 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   ASSERT_GE(json.size(), size_t{16} << 20);
   // In pieces (as large inputs are read), and in windows of the mapping.
   const std::string tree = expectSame(json);
-  JReader::setPieceLexing(SIZE_MAX, 0, 0);
+  InPieces never(0, 0);
   EXPECT_EQ(expectSame(json), tree);
-  JReader::setPieceLexing(size_t{16} << 20, size_t{2} << 20, 0);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
   EXPECT_NE(tree.find("<escaped line feed=a\nb@"), std::string::npos);
