@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.hpp"
@@ -314,6 +315,8 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
     writeFile(dir.file("in.json"), list + ending);
     std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
     ASSERT_NE(in, nullptr);
+    // A sanitizer's runtime may start a thread of its own with the program's first one.
+    std::thread([] {}).join();
     const size_t before = threadCount();
     {
       JReader reader(in, nullptr);
