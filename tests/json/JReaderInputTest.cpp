@@ -252,9 +252,10 @@ TEST(JReaderInput, CutsFallAfterUnescapedLineFeeds) {
   }
 }
 
-// Large inputs are read in windows of the mapping while a helper thread prepares the tree's
-// memory. Each multiple of 1 MB falls inside a member, at the point marked '|', with the
-// members taking turns so that each one meets a multiple of 2 MB.
+// Large inputs are lexed in pieces of about 2 MB, or read in windows of 2 MB of the mapping,
+// while helper threads prepare the tree's memory. Each multiple of 1 MB falls inside a member,
+// at the point marked '|', with the members taking turns so that each one meets a multiple of
+// 2 MB.
 TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   const std::string straddling[] = {
       "\"name stra|ddling\":\"v\",\n",
