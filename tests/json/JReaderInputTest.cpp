@@ -193,6 +193,7 @@ TEST(JReaderInput, PiecesAndStreamAgree) {
       "{\"a\\\"b\":1,\"c\\\nd\":{\"e\":[]}}",    // names with escapes
       "{\"a\":\"b\":1}",                      // a string lexed as a name where a value stands
       "{\"a\":[\"b\":1]}",
+      "{\"k\":1,\"k\":2,\"z\":3,\"o\":{\"z\":4,\"y\":5}}",  // repeated names in plain members
       "\"a\":{}",
       "{\"a\":\"b\"\n,\"c\":[\"d\"\n]\n}\n\n",
       "{\"a\":\"b\"",
