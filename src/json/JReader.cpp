@@ -943,6 +943,16 @@ JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, siz
   link(list, last, id);
   return &added;
 }
+
+// A member named nameId joins the members of list. Lists opened after this one lie inside it,
+// so a newer mark means the name may repeat.
+void noteMemberName(JDocument& d, JNodeList& members, ListId list, uint32_t nameId) {
+  if (d.nameLastList[nameId] >= list) {
+    members.namesMayRepeat = true;
+  } else {
+    d.nameLastList[nameId] = list;
+  }
+}
 }  // namespace
 
 // Lexed in pieces, most members are a name and a value, each a token with its colon or comma
@@ -962,11 +972,7 @@ JNode* JReader::takeMembers(JNodeList& members, ListId list, JNode* last, uint32
     pieceLine(name);
     const uint32_t nameId = pieceNames_[name.text];
     previousName = nameId;
-    if (d.nameLastList[nameId] >= list) {
-      members.namesMayRepeat = true;
-    } else {
-      d.nameLastList[nameId] = list;
-    }
+    noteMemberName(d, members, list, nameId);
     last = takeValue(members, last, nameId, value);
   }
   return last;
@@ -1026,12 +1032,7 @@ void JReader::parseObject(ListId& slot, int depth) {
     }
     nameKnown_ = false;
     previousName = nameId;
-    // Lists opened after this one lie inside it, so a newer mark means the name may repeat.
-    if (d.nameLastList[nameId] >= list) {
-      members.namesMayRepeat = true;
-    } else {
-      d.nameLastList[nameId] = list;
-    }
+    noteMemberName(d, members, list, nameId);
     t = tokenQuick();
     if (status) return;
     if (t != TColon) {
