@@ -8,10 +8,10 @@
 #include <string>
 
 #include "FuzzSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JNode.hpp"
 #include "json/JReader.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "databases/RecordDatabase.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 

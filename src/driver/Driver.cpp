@@ -10,13 +10,14 @@
 #include "databases/RecordDatabase.hpp"
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 

@@ -1,7 +1,6 @@
 #include <array>
 #include <climits>
 
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
@@ -9,6 +8,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 

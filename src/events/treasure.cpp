@@ -1,13 +1,13 @@
 #include "events/treasure.hpp"
 
 #include "databases/items.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 

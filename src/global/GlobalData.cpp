@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 

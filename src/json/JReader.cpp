@@ -22,10 +22,10 @@
 #endif
 #endif
 
-#include "driver/Fatal.hpp"
 #include "json/PieceLexer.hpp"
 #include "json/TextScans.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace zorv {

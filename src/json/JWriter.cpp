@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/Fatal.hpp"
 #include "json/WordScan.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace zorv {

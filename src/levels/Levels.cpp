@@ -14,7 +14,6 @@
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JReader.hpp"
@@ -22,7 +21,9 @@
 #include "levels/MapGrid.hpp"
 #include "levels/Zones.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <utility>
 
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "driver/Fatal.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 

@@ -8,8 +8,9 @@
 
 #include "TestSupport.hpp"
 #include "databases/items.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv::test {
 namespace {

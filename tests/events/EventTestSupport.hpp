@@ -8,9 +8,9 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "events/EventRecord.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv::test {
 

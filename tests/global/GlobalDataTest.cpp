@@ -4,9 +4,10 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv::test {
 namespace {

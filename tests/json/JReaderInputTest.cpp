@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "json/PieceLexer.hpp"
+#include "platform/Fatal.hpp"
 
 #ifndef _WIN32
 

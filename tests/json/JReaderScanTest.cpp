@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv::test {
 namespace {

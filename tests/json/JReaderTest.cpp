@@ -4,8 +4,9 @@
 #include <string>
 
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "json/EnumTables.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "json/EnumTables.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "TestSupport.hpp"
-#include "driver/Fatal.hpp"
 #include "driver/RunContext.hpp"
 #include "levels/Levels.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv::test {
 

@@ -2,12 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Console.hpp"
-
 namespace zorv {
-
-inline constexpr std::string_view converterVersion = "1.0110";
-inline constexpr std::string_view banner = "I am ConvertZORV version 1.0110";
 
 // The run's abort signal: carries no data, only the driver catches it.
 struct ConversionAbort {};

@@ -1,6 +1,9 @@
-#include "driver/Fatal.hpp"
+#include "platform/Fatal.hpp"
 
 #include <string>
+
+#include "platform/Console.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 
