@@ -1,5 +1,6 @@
 #include "events/EventTrigger.hpp"
 #include "events/Phrases.hpp"
+#include "events/SpecialText.hpp"
 
 #include <array>
 #include <climits>
@@ -54,26 +55,24 @@ constexpr std::array<PhraseRow, 15> FacingPhrases = {{
     {"East, South, West", 14},
 }};
 
-// A formatted decimal scan of the text after `skip` characters: leading blanks, optional sign,
-// digits. Without digits the target keeps its value; the value saturates at the 32-bit range.
-bool scanNumberAfter(std::string_view text, size_t skip, int32_t& out) {
-  std::string_view rest = skip < text.size() ? text.substr(skip) : std::string_view();
-  size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || (rest[i] >= '\t' && rest[i] <= '\r'))) ++i;
-  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
-  if (i >= rest.size() || rest[i] < '0' || rest[i] > '9') return false;
-  int64_t v = JReader::leadingInt64(rest);
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  out = static_cast<int32_t>(v);
-  return true;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
+
+void EventTrigger::setSpecialNumber(const SpecialText& special) {
+  if (!special.number) return;
+  switch (special.kind) {
+    case SpecialKind::Key:
+      specialKey = *special.number;
+      break;
+    case SpecialKind::Item:
+      specialItem = *special.number;
+      break;
+    case SpecialKind::Quest:
+      quest = *special.number;
+      break;
+    case SpecialKind::None:
+      break;
+  }
+}
 
 void EventTrigger::read(JReader& eventCursor) {
   eventCursor.loadBoolInt("do_only_once", onceOnly);
@@ -115,7 +114,9 @@ void EventTrigger::read(JReader& eventCursor) {
       std::string data;
       eventCursor.readString("trigger_data", data);
       // A prefix without a number cannot name a quest either.
-      if (!startsWith(data, "special quest ") || !scanNumberAfter(data, 14, quest)) {
+      if (auto number = parseSpecialText(data).questNumber()) {
+        quest = *number;
+      } else {
         eventCursor.reportError("Cannot determine special quest number");
       }
       break;
@@ -130,13 +131,7 @@ void EventTrigger::read(JReader& eventCursor) {
     case 33: {
       std::string data;
       eventCursor.readString("trigger_data", data);
-      if (startsWith(data, "special key")) {
-        scanNumberAfter(data, 12, specialKey);
-      } else if (startsWith(data, "special item")) {
-        scanNumberAfter(data, 13, specialItem);
-      } else if (startsWith(data, "special quest")) {
-        scanNumberAfter(data, 14, quest);
-      }
+      setSpecialNumber(parseSpecialText(data));
       break;
     }
     default:

@@ -9,6 +9,7 @@ namespace zorv {
 class JReader;
 class JWriter;
 struct RunContext;
+struct SpecialText;
 
 struct EventTrigger {
   int32_t onceOnly = 0;
@@ -28,6 +29,8 @@ struct EventTrigger {
 
   void read(JReader& eventCursor);
   void write(JWriter& writer) const;
+  // The number of a special key, item or quest text into the field of its kind; none: unchanged.
+  void setSpecialNumber(const SpecialText& special);
 };
 
 struct EventDestination {

@@ -6,6 +6,7 @@
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
+#include "events/SpecialText.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JNode.hpp"
 #include "json/JReader.hpp"
@@ -77,24 +78,6 @@ constexpr std::array<StepActionRow, 5> StepActionPhrases = {{
     {"Right", 4},
 }};
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// A formatted decimal scan of the text after `skip` characters: leading blanks, optional sign,
-// digits. Without digits the target keeps its value; the value saturates at the 32-bit range.
-void scanNumberAfter(std::string_view text, size_t skip, int32_t& out) {
-  std::string_view rest = skip < text.size() ? text.substr(skip) : std::string_view();
-  size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || (rest[i] >= '\t' && rest[i] <= '\r'))) ++i;
-  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
-  if (i >= rest.size() || rest[i] < '0' || rest[i] > '9') return;
-  int64_t v = JReader::leadingInt64(rest);
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  out = static_cast<int32_t>(v);
-}
-
 // The member `name` of an object node; none when it is absent or the node is no object.
 const JNode* memberOf(const JReader& cursor, const JNode& object, std::string_view name) {
   const JDocument& doc = cursor.doc();
@@ -113,16 +96,21 @@ void ChainRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& det
   // A special condition in the event's "trigger_data" replaces whatever trigger it had.
   std::string data;
   eventCursor.readString("trigger_data", data);
-  if (startsWith(data, "special key")) {
-    trigger.triggerType = 34;
-    scanNumberAfter(data, 12, trigger.specialKey);
-  } else if (startsWith(data, "special item")) {
-    trigger.triggerType = 32;
-    scanNumberAfter(data, 13, trigger.specialItem);
-  } else if (startsWith(data, "special quest")) {
-    trigger.triggerType = 11;
-    scanNumberAfter(data, 14, trigger.quest);
+  const SpecialText special = parseSpecialText(data);
+  switch (special.kind) {
+    case SpecialKind::Key:
+      trigger.triggerType = 34;
+      break;
+    case SpecialKind::Item:
+      trigger.triggerType = 32;
+      break;
+    case SpecialKind::Quest:
+      trigger.triggerType = 11;
+      break;
+    case SpecialKind::None:
+      return;
   }
+  trigger.setSpecialNumber(special);
 }
 
 void ChainRecord::write(const RunContext& ctx, JWriter& writer) const {

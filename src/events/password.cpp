@@ -6,8 +6,8 @@
 #include "events/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
+#include "events/SpecialText.hpp"
 #include "events/detailsPicture.hpp"
-#include "events/utilities.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -34,8 +34,6 @@ constexpr std::array<PhraseRow, 6> AcceptPhrases = {{
     {"impossible no question", 4},
     {"automatic no question", 5},
 }};
-
-constexpr std::string_view QuestPrefix = "special quest ";
 
 struct EnterPasswordRecord : EventRecord {
   std::string password;
@@ -104,8 +102,7 @@ void QuestStageRecord::read(const RunContext& ctx, JReader& eventCursor, JReader
   findPhrase(AcceptPhrases, details.getString("quest_accepted_on"), acceptType);
   details.loadBoolInt("quest_fails_on_reject", failOnReject);
   details.loadBoolInt("quest_completes_on_accept", completeOnAccept);
-  const std::string quest = details.getString("special_item_key_quest");
-  if (quest.compare(0, QuestPrefix.size(), QuestPrefix) == 0) questNum = numberAfter(quest, QuestPrefix.size());
+  if (auto quest = parseSpecialText(details.getString("special_item_key_quest")).questNumber()) questNum = *quest;
   details.readInt("accept_event", acceptChain);
   details.readInt("reject_event", rejectChain);
   details.readShort("stage", questStage);

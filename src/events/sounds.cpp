@@ -5,6 +5,7 @@
 
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
+#include "events/SpecialText.hpp"
 #include "events/treasure.hpp"
 #include "events/utilities.hpp"
 #include "json/EnumTables.hpp"
@@ -57,10 +58,6 @@ struct TakePartyItemsRecord : EventRecord {
   void write(const RunContext& ctx, JWriter& writer) const;
 };
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 void SoundsRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
@@ -95,21 +92,11 @@ void SpecialItemRecord::read(const RunContext& ctx, JReader& eventCursor, JReade
   std::string action;
   details.readString("action", action);
 
-  SpecialItemRef item;
+  const SpecialText special = parseSpecialText(named);
+  SpecialItemRef item = SpecialItemRef::of(special);
   item.operationBits = action == "take from party" ? TakeOperation : GiveOperation;
-  if (startsWith(named, "special item")) {
-    item.kindBits = SpecialItemKind;
-    item.index = numberAfter(named, 13);
-  } else if (startsWith(named, "special key")) {
-    item.kindBits = SpecialKeyKind;
-    item.index = numberAfter(named, 12);
-  } else if (startsWith(named, "special quest")) {
-    // Marked as a quest, as the utilities event marks them, so it cannot pass for a failed lookup.
-    item.kindBits = SpecialQuestKind;
-    item.index = numberAfter(named, 14);
-  } else {
+  if (special.kind == SpecialKind::None) {
     details.reportError("cannot determine special item type");
-    item.kindBits = 0;
     item.index = -1;
   }
   item.itemId = 1;

@@ -1,23 +1,35 @@
 #include "events/utilities.hpp"
 
-#include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <string_view>
 
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
+#include "events/SpecialText.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 
 namespace zorv {
 
-int32_t numberAfter(std::string_view text, size_t skip) {
-  if (skip >= text.size()) return 0;
-  const int64_t number = JReader::leadingInt64(text.substr(skip));
-  return static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+SpecialItemRef SpecialItemRef::of(const SpecialText& special) {
+  SpecialItemRef item;
+  switch (special.kind) {
+    case SpecialKind::Key:
+      item.kindBits = SpecialKeyKind;
+      break;
+    case SpecialKind::Item:
+      item.kindBits = SpecialItemKind;
+      break;
+    case SpecialKind::Quest:
+      item.kindBits = SpecialQuestKind;
+      break;
+    case SpecialKind::None:
+      break;
+  }
+  if (special.number) item.index = *special.number;
+  return item;
 }
 
 void SpecialItemRef::write(JWriter& writer) const {
@@ -54,41 +66,31 @@ void writeSpecialItems(JWriter& writer, const std::vector<SpecialItemRef>& items
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Target kinds of a single or multi target.
 constexpr uint8_t ItemTarget = 8;
 constexpr uint8_t KeyTarget = 9;
 constexpr uint8_t QuestTarget = 10;
 
-struct TargetPrefix {
-  std::string_view prefix;
-  uint8_t targetKind;
-  uint8_t kindBits;
-};
-
-// Tested in this order; the number follows the prefix and one separating character.
-constexpr std::array<TargetPrefix, 3> TargetPrefixes = {{
-    {"special key", KeyTarget, SpecialKeyKind},
-    {"special item", ItemTarget, SpecialItemKind},
-    {"special quest", QuestTarget, SpecialQuestKind},
-}};
-
-const TargetPrefix* findTargetPrefix(std::string_view text) {
-  for (const TargetPrefix& row : TargetPrefixes) {
-    if (startsWith(text, row.prefix)) return &row;
+uint8_t targetKindOf(SpecialKind kind) {
+  switch (kind) {
+    case SpecialKind::Key:
+      return KeyTarget;
+    case SpecialKind::Item:
+      return ItemTarget;
+    case SpecialKind::Quest:
+      return QuestTarget;
+    case SpecialKind::None:
+      break;
   }
-  return nullptr;
+  return 0;
 }
 
 // A target text sets kind and number only when it has a prefix.
 void readTarget(std::string_view text, uint8_t& kind, int32_t& index) {
-  if (const TargetPrefix* row = findTargetPrefix(text)) {
-    kind = row->targetKind;
-    index = numberAfter(text, row->prefix.size() + 1);
-  }
+  const SpecialText special = parseSpecialText(text);
+  if (special.kind == SpecialKind::None) return;
+  kind = targetKindOf(special.kind);
+  if (special.number) index = *special.number;
 }
 
 std::string_view targetTypeName(uint8_t kind) {
@@ -163,12 +165,7 @@ void UtilitiesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
     const std::string entry = details.getString("multi_item_" + std::to_string(n));
     if (entry.empty()) continue;
     // An entry without a prefix still counts, as an element of no kind.
-    SpecialItemRef item;
-    if (const TargetPrefix* row = findTargetPrefix(entry)) {
-      item.kindBits = row->kindBits;
-      item.index = numberAfter(entry, row->prefix.size() + 1);
-    }
-    specialItems.push_back(item);
+    specialItems.push_back(SpecialItemRef::of(parseSpecialText(entry)));
   }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Special items, keys and quests named by events, and the number in a "special ..." text.
+// Special items, keys and quests named by events.
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace zorv {
 
 class JWriter;
+struct SpecialText;
 
 inline constexpr uint8_t SpecialItemKind = 1;
 inline constexpr uint8_t SpecialKeyKind = 2;
@@ -21,16 +21,13 @@ struct SpecialItemRef {
   int32_t index = 0;
   int32_t itemId = 0;
 
+  // Kind and number of a special text; no prefix gives no kind, no number keeps index 0.
+  static SpecialItemRef of(const SpecialText& special);
   // One array element (call beginElement first).
   void write(JWriter& writer) const;
 };
 
 // The array "specialItems", one object per element; an empty list gives an empty array.
 void writeSpecialItems(JWriter& writer, const std::vector<SpecialItemRef>& items);
-
-// The decimal number that follows the first `skip` characters of a text such as "special item 3":
-// leading blanks, optional sign, digits. No digits (or a text too short) give 0; the value
-// saturates at the 32-bit range.
-int32_t numberAfter(std::string_view text, size_t skip);
 
 }  // namespace zorv

@@ -59,6 +59,13 @@ TEST(ChainTest, SpecialConditionReplacesTheTrigger) {
       // A condition without a number names no key.
       {"night time", "special key",
        "\"eventTrigger\":\"Party has Special Key\",\n                  \"facing\":\"Any/All Side(s)\"\n"},
+      // Numbers beyond 32 bits: saturated at the 64-bit range, then the low 32 bits.
+      {"night time", "special item 100000000000",
+       "\"eventTrigger\":\"Party has Special Item\",\n                  \"facing\":\"Any/All Side(s)\",\n"
+       "                  \"specialItem\":\"1215752192\"\n"},
+      {"night time", "special quest 4294967302",
+       "\"eventTrigger\":\"Quest in Progress\",\n                  \"quest\":\"6\",\n"
+       "                  \"facing\":\"Any/All Side(s)\"\n"},
       {"night time", "Special key 4", "\"eventTrigger\":\"Nighttime\",\n                  \"facing\":\"Any/All Side(s)\"\n"},
       {"night time", nullptr, "\"eventTrigger\":\"Nighttime\",\n                  \"facing\":\"Any/All Side(s)\"\n"},
   };

@@ -135,6 +135,9 @@ TEST(QuestStageTest, AcceptTextsQuestNumbersAndStageWrapping) {
       {"\"special_item_key_quest\":\"special quest7\"", "\"questNum\":\"0\""},
       {"\"special_item_key_quest\":\"special quest  -12x\"", "\"questNum\":\"-12\""},
       {"\"special_item_key_quest\":\"special quest \"", "\"questNum\":\"0\""},
+      // Numbers beyond 32 bits: saturated at the 64-bit range, then the low 32 bits.
+      {"\"special_item_key_quest\":\"special quest 100000000000\"", "\"questNum\":\"1215752192\""},
+      {"\"special_item_key_quest\":\"special quest 4294967295\"", "\"questNum\":\"-1\""},
       {"\"special_item_key_quest\":\"Special quest 7\"", "\"questNum\":\"0\""},
       {"\"special_item_key_quest\":\"special item 7\"", "\"questNum\":\"0\""},
       {"\"stage\":\"-1\"", "\"questStage\":\"65535\""},

@@ -76,6 +76,10 @@ TEST(SpecialItemTest, PrefixesAndActions) {
       {"special quest 2", "take from party", "2", "quest", "take", false},
       {"special item", "", "0", "item", "give", false},
       {"special item x", "", "0", "item", "give", false},
+      // Numbers beyond 32 bits: saturated at the 64-bit range, then the low 32 bits.
+      {"special item 100000000000", "", "1215752192", "item", "give", false},
+      {"special quest 2147483648", "", "-2147483648", "quest", "give", false},
+      {"special key -99999999999999999999", "", "0", "key", "give", false},
       {"Special item 7", "", "-1", "", "give", true},
       {"item 7", "", "-1", "", "give", true},
   };

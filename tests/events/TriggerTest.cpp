@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "events/EventTestSupport.hpp"
@@ -75,6 +76,17 @@ TEST(TriggerRead, PhrasesAndTheirData) {
       {R"~({"trigger":"party has special item","trigger_data":"magic lamp"})~", 32, 0, -1, -1, -1, 100,
        nullptr},
       {R"~({"trigger":"party is searching","trigger_data":"special key 2"})~", 6, 0, -1, -1, -1, 100, nullptr},
+      // Numbers beyond 32 bits: saturated at the 64-bit range, then the low 32 bits.
+      {R"~({"trigger":"special quest complete","trigger_data":"special quest 100000000000"})~", 9, 0,
+       1215752192, -1, -1, 100, nullptr},
+      {R"~({"trigger":"party has special item","trigger_data":"special key 4294967301"})~", 32, 0, -1, -1, 5,
+       100, nullptr},
+      {R"~({"trigger":"party has special item","trigger_data":"special item 2147483648"})~", 32, 0, -1,
+       INT32_MIN, -1, 100, nullptr},
+      {R"~({"trigger":"party has special item","trigger_data":"special quest 99999999999999999999"})~", 32, 0,
+       -1, -1, -1, 100, nullptr},
+      {R"~({"trigger":"party has special item","trigger_data":"special quest -99999999999999999999"})~", 32, 0,
+       0, -1, -1, 100, nullptr},
   };
   for (const Case& c : cases) {
     TriggerReadResult r = readTrigger(c.event);

@@ -53,6 +53,12 @@ TEST(UtilitiesTest, TargetsOperationsAndChecks) {
        "\"resultItemType\":[\"Quest\"],\n               \"resultItemIndex\":\"9\""},
       {"\"multi_item_target\":\"quest 9\"", "\"resultItemType\":[\"\"],\n               \"resultItemIndex\":\"0\""},
       {"\"multi_item_target\":\"special key\"", "\"resultItemType\":[\"Key\"],\n               \"resultItemIndex\":\"0\""},
+      // Numbers beyond 32 bits: saturated at the 64-bit range, then the low 32 bits.
+      {"\"single_item_target\":\"special key 4294967297\"",
+       "\"mathItemType\":[\"Key\"],\n               \"mathItemIndex\":\"1\""},
+      {"\"multi_item_target\":\"special quest 99999999999999999999\"",
+       "\"resultItemType\":[\"Quest\"],\n               \"resultItemIndex\":\"-1\""},
+      {"\"multi_item_1\":\"special item 100000000000\"", "\"index\":\"1215752192\",\n"},
       {"\"single_item_operation\":\"store in\"", "\"operation\":\"Stored In\""},
       {"\"single_item_operation\":\"subtract from\"", "\"operation\":\"Subtracted From\""},
       {"\"single_item_operation\":\"Add to\"", "\"operation\":\"No Operation\""},
