@@ -1,5 +1,4 @@
 #include <array>
-#include <climits>
 
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
@@ -104,8 +103,9 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
         if (!ids.nextElement()) break;
         ids.enterElement();
         int32_t id = 0;
-        // The largest id leaves no free id above it; the counter stays there instead of wrapping.
-        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = id == INT32_MAX ? id : id + 1;
+        // A 32-bit two's-complement counter: above the largest id it wraps to the smallest, and
+        // the ids after it are compared with that.
+        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
         ids.leave();
       }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "events/EventTestSupport.hpp"
 
 namespace zorv::test {
@@ -246,7 +248,9 @@ TEST(NextEventId, OneAboveTheLargestIdOfTheLevel) {
       {R"~({"events":[]})~", 1},
       {R"~({"events":[{"id":"0"},{"type":"x"}]})~", 1},
       {R"~({"events":[{"id":"-5"},{"id":"1"}]})~", 2},
-      {R"~({"events":[{"id":"2147483647"}]})~", 2147483647},
+      // A 32-bit two's-complement counter: past the largest id it wraps, and the scan goes on.
+      {R"~({"events":[{"id":"2147483647"}]})~", INT32_MIN},
+      {R"~({"events":[{"id":"2147483647"},{"id":"-7"}]})~", -6},
   };
   for (const Case& c : cases) {
     RunContext ctx;

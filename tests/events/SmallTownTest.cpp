@@ -164,6 +164,40 @@ TEST(SmallTownTest, ServiceIdsGoOnPastTheSignedRange) {
   EXPECT_EQ(static_cast<uint32_t>(ctx.nextEventId), 2147483649u);
 }
 
+// "The highest id plus 1" wraps to -2147483648, and the scan goes on comparing the later ids with
+// that, so a smaller id after the largest one sets the counter again.
+TEST(SmallTownTest, TheIdCounterWrapsAfterTheLargestId) {
+  struct Case {
+    const char* firstId;
+    const char* secondId;
+    const char* tavernId;
+    const char* vaultId;
+    uint32_t next;
+  };
+  const Case cases[] = {
+      {"4", "2147483647", "2147483648", "2147483649", 2147483650u},
+      {"2147483647", "5", "6", "7", 8u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.firstId) + ", " + c.secondId);
+    RunContext ctx;
+    mapServicePictures(ctx);
+    EventRun run = runLevelEvents(
+        ctx, std::string("{\"events\":[\n") +  //
+                 "{\"id\":\"" + c.firstId + "\",\"type\":\"Camp\",\"details\":{}},\n" +
+                 "{\"id\":\"" + c.secondId + "\",\"type\":\"Camp\",\"details\":{}},\n" +
+                 "{\"type\":\"Small Town\",\"details\":{\"has_tavern\":\"true\",\"has_vault\":\"true\"}}\n]}");
+    EXPECT_FALSE(run.aborted);
+    EXPECT_TRUE(contains(run.output, std::string("\"eventType\":\"Tavern\",\n               \"eventID\":\"") +
+                                         c.tavernId + "\","));
+    EXPECT_TRUE(contains(run.output, std::string("\"eventType\":\"Vault\",\n               \"eventID\":\"") +
+                                         c.vaultId + "\","));
+    EXPECT_TRUE(contains(run.output, std::string("\"chains\":{\"tavern\":\"") + c.tavernId + "\",\"vault\":\"" +
+                                         c.vaultId + "\"}"));
+    EXPECT_EQ(static_cast<uint32_t>(ctx.nextEventId), c.next);
+  }
+}
+
 TEST(SmallTownTest, CostModifiersAndTrainedClasses) {
   struct Case {
     const char* details;
