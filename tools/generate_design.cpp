@@ -5,6 +5,10 @@
 //
 //   generate_design --size tiny|small|medium|large|huge --mode valid|wild --seed N --out DIR
 //                   [--types "Shop,Vault"] [--levels N] [--width N] [--height N] [--events N]
+//                   [--indent spaces|tab|none]
+//
+// --indent tab and none give the dense layouts that other tools write (one tab per level, or
+// no indentation at all); the lines, and so every line number, stay those of the default.
 //
 // valid: only the keys, phrases and values that the converter recognises; the run has no
 //        fatal error and nothing to report.
@@ -94,7 +98,7 @@ class Sink {
 // The exporter's layout: each member or element on its own line, indented by depth.
 class Emitter {
  public:
-  explicit Emitter(Sink& sink) : sink_(sink) {}
+  Emitter(Sink& sink, std::string_view indent) : sink_(sink), indent_(indent) {}
   void beginObject(std::string_view name) {
     start(name);
     sink_.put('{');
@@ -141,7 +145,7 @@ class Emitter {
   }
   void newline() {
     sink_.put('\n');
-    for (size_t i = 0; i < counts_.size(); ++i) sink_.write("   ");
+    for (size_t i = 0; i < counts_.size(); ++i) sink_.write(indent_);
   }
   // The reader takes the character after a backslash as it is.
   void escape(std::string_view text) {
@@ -151,6 +155,7 @@ class Emitter {
     }
   }
   Sink& sink_;
+  std::string_view indent_;
   std::vector<int> counts_;
 };
 
@@ -363,8 +368,8 @@ void writeArtMap(Sink& map, bool wild) {
 
 class Generator {
  public:
-  Generator(Sink& json, uint64_t seed, bool wild, const SizePreset& size, Names types)
-      : out_(json), rng_(seed), wild_(wild), size_(size), types_(std::move(types)) {}
+  Generator(Sink& json, std::string_view indent, uint64_t seed, bool wild, const SizePreset& size, Names types)
+      : out_(json, indent), rng_(seed), wild_(wild), size_(size), types_(std::move(types)) {}
 
   void design() {
     makeNames();
@@ -1451,15 +1456,17 @@ class Generator {
   int eventsPerLevel_ = 0;
 };
 
+constexpr const char* kUsage =
+    "usage: generate_design --size tiny|small|medium|large|huge --mode valid|wild\n"
+    "                       --seed N --out DIR [--types \"Shop,Vault\"]\n"
+    "                       [--levels N] [--width N] [--height N] [--events N]\n"
+    "                       [--indent spaces|tab|none]\n"
+    "Writes DIR/design.json and DIR/ZORVArtMap.txt. --types limits the event types\n"
+    "(\"Null\" and \"Tour\", which stop every run, only when named there). --indent sets\n"
+    "the indentation per level: three spaces (the default), one tab, or none.\n";
+
 [[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr,
-               "generate_design: %s\n"
-               "usage: generate_design --size tiny|small|medium|large|huge --mode valid|wild\n"
-               "                       --seed N --out DIR [--types \"Shop,Vault\"]\n"
-               "                       [--levels N] [--width N] [--height N] [--events N]\n"
-               "Writes DIR/design.json and DIR/ZORVArtMap.txt. --types limits the event types\n"
-               "(\"Null\" and \"Tour\", which stop every run, only when named there).\n",
-               why);
+  std::fprintf(stderr, "generate_design: %s\n%s", why, kUsage);
   std::exit(2);
 }
 
@@ -1505,8 +1512,13 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   bool seedGiven = false;
   int levels = -1, width = -1, height = -1, events = -1;
+  std::string_view indent = "   ";
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (i + 1 >= argc) usage("every option takes a value");
     const char* v = argv[++i];
     if (a == "--size") size = v;
@@ -1522,7 +1534,13 @@ int main(int argc, char** argv) {
     else if (a == "--width") width = parseCount(v, 0, 100, "--width takes 0 to 100");
     else if (a == "--height") height = parseCount(v, 0, 100, "--height takes 0 to 100");
     else if (a == "--events") events = parseCount(v, 0, 100000, "--events takes 0 to 100000");
-    else usage("unknown option");
+    else if (a == "--indent") {
+      std::string_view form = v;
+      if (form == "spaces") indent = "   ";
+      else if (form == "tab") indent = "\t";
+      else if (form == "none") indent = "";
+      else usage("--indent takes spaces, tab or none");
+    } else usage("unknown option");
   }
   if (size.empty() || mode.empty() || out.empty() || !seedGiven) usage("--size, --mode, --seed and --out are required");
   const SizePreset* preset = nullptr;
@@ -1547,7 +1565,7 @@ int main(int argc, char** argv) {
   Names typeList = types.empty() ? kEventTypes : parseTypes(types);
   {
     Sink json(folder + "design.json");
-    Generator(json, seed, mode == "wild", chosen, typeList).design();
+    Generator(json, indent, seed, mode == "wild", chosen, typeList).design();
     json.close();
   }
   {

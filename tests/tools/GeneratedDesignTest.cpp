@@ -169,6 +169,72 @@ TEST(DesignGenerator, SmallHoldsEveryConvertibleTypeAndTypesLimitsThem) {
   EXPECT_NE(generate(scratch.path() / "bad", "small", "valid", 3, "--types Dragon 2>/dev/null"), 0);
 }
 
+TEST(DesignGenerator, HelpPrintsUsageAndSucceedsAnUnknownIndentFails) {
+  ScratchDir scratch;
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(runProgram(ZORV_GENERATOR, {help}, "", scratch.file("out.txt"), scratch.file("err.txt")), 0) << help;
+    EXPECT_EQ(readFile(scratch.file("out.txt")).rfind("usage: generate_design --size", 0), 0u) << help;
+    EXPECT_EQ(readFile(scratch.file("err.txt")), "") << help;
+  }
+  EXPECT_EQ(generate(scratch.path() / "bad", "tiny", "valid", 1, "--indent tabs 2>/dev/null"), 2);
+  EXPECT_FALSE(fs::exists(scratch.path() / "bad"));
+}
+
+// The design with each line's leading group of three spaces per level replaced.
+std::string reindented(const std::string& json, const std::string& unit) {
+  std::string out;
+  size_t start = 0;
+  while (start < json.size()) {
+    size_t end = json.find('\n', start);
+    end = end == std::string::npos ? json.size() : end + 1;
+    size_t blanks = start;
+    while (blanks + 3 <= end && json.compare(blanks, 3, "   ") == 0) {
+      out += unit;
+      blanks += 3;
+    }
+    out.append(json, blanks, end - blanks);
+    start = end;
+  }
+  return out;
+}
+
+// The dense layouts differ from the default in indentation alone, so a design converts to the
+// same files and console text in each, reports with their line numbers included.
+TEST(DesignGenerator, DenseLayoutsChangeOnlyIndentationAndConvertTheSame) {
+  ScratchDir scratch;
+  for (const char* mode : {"valid", "wild"}) {
+    SCOPED_TRACE(mode);
+    const fs::path base = scratch.path() / mode;
+    ASSERT_EQ(generate(base / "spaces", "small", mode, 4), 0);
+    ASSERT_EQ(generate(base / "tab", "small", mode, 4, "--indent tab"), 0);
+    ASSERT_EQ(generate(base / "none", "small", mode, 4, "--indent none"), 0);
+    const std::string spaces = readFile((base / "spaces" / "design.json").string());
+    EXPECT_EQ(readFile((base / "tab" / "design.json").string()), reindented(spaces, "\t"));
+    EXPECT_EQ(readFile((base / "none" / "design.json").string()), reindented(spaces, ""));
+
+    for (const char* form : {"spaces", "tab", "none"}) {
+      const fs::path dir = base / form;
+      ASSERT_EQ(runProgram(ZORV_EXE, {"design.json"}, dir.string(), (base / form).string() + ".console",
+                           (base / form).string() + ".stderr"),
+                0)
+          << form;
+    }
+    for (const char* form : {"tab", "none"}) {
+      SCOPED_TRACE(form);
+      EXPECT_EQ(readFile((base / form).string() + ".console"), readFile((base / "spaces").string() + ".console"));
+      EXPECT_EQ(readFile((base / form).string() + ".stderr"), readFile((base / "spaces").string() + ".stderr"));
+      std::set<std::string> names;
+      for (const auto& e : fs::directory_iterator(base / "spaces")) names.insert(e.path().filename().string());
+      for (const auto& e : fs::directory_iterator(base / form)) names.insert(e.path().filename().string());
+      EXPECT_GT(names.size(), 8u);
+      for (const std::string& name : names) {
+        if (name == "design.json") continue;
+        EXPECT_EQ(readFile((base / form / name).string()), readFile((base / "spaces" / name).string())) << name;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorv::test
 
