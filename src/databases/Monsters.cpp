@@ -174,16 +174,12 @@ void convertMonsters(RunContext& ctx, JReader& monsters) {
   file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
 
   ctx.designMonsterNames.clear();
-  for (;;) {
-    monsters.optional = true;
-    if (!monsters.nextElement()) break;
-    JReader monster(monsters);
-    monster.enterElement();
+  monsters.forEachElement([&](JReader& element) {
+    JReader monster(element);  // optional is false again: a missing key is reported
     MonsterRecord record;
     record.read(ctx, monster);
     record.write(ctx);
-    monster.leave();
-  }
+  });
   file.close();
 }
 

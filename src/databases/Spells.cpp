@@ -197,16 +197,12 @@ void convertSpells(RunContext& ctx, JReader& spells) {
   file.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
   file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
 
-  for (;;) {
-    spells.optional = true;
-    if (!spells.nextElement()) break;
-    JReader spell(spells);
-    spell.enterElement();
+  spells.forEachElement([&](JReader& element) {
+    JReader spell(element);  // optional is false again: a missing key is reported
     SpellRecord record;
     record.read(spell);
     record.write(ctx);
-    spell.leave();
-  }
+  });
   file.close();
 }
 

@@ -182,16 +182,12 @@ void convertItems(RunContext& ctx, JReader& items) {
   file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
 
   std::vector<ItemRecord>& list = ctx.designItems.items;
-  for (;;) {
-    items.optional = true;
-    if (!items.nextElement()) break;
-    JReader item(items);
-    item.enterElement();
+  items.forEachElement([&](JReader& element) {
+    JReader item(element);  // optional is false again: a missing key is reported
     ItemRecord record;
     record.read(item);
-    item.leave();
     list.push_back(std::move(record));
-  }
+  });
 
   // A record's name may change at its first match; later records are then compared with the
   // changed name, so of three Swords only the first two get a suffix.

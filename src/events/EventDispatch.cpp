@@ -60,6 +60,35 @@ constexpr std::array<EventDispatchRow, 43> EventDispatchTable = {{
     {"Journal", convertJournal},
 }};
 
+void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
+  std::string type;
+  events.readString("type", type);
+  JReader details(events);
+  // A monster's "details" is an array holding its entry; entering it as an object would end
+  // the run.
+  const JNode* detailsNode = events.findNth("details", 0);
+  if (type == "Monster" && detailsNode && detailsNode->elements) {
+    details.enterList("details");
+  } else {
+    details.enterObject("details");
+  }
+  writer.beginElement();
+  writer.openObject();
+  const EventDispatchRow* row = nullptr;
+  for (const EventDispatchRow& r : EventDispatchTable) {
+    if (r.sourceType == type) {
+      row = &r;
+      break;
+    }
+  }
+  if (row) {
+    row->convert(ctx, events, details, writer);
+  } else {
+    events.reportError(format("Unknown event type '%s'", type.c_str()));
+  }
+  writer.endObject();
+}
+
 }  // namespace
 
 void reportUnknownEventType(JReader& eventCursor) {
@@ -95,57 +124,19 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
   } indexScope{*ctx.cellGrid};
   indexEventPositions(ctx);
   ctx.nextEventId = 1;
-  {
-    JReader ids(level);
-    if (ids.enterList("events")) {
-      for (;;) {
-        ids.optional = true;
-        if (!ids.nextElement()) break;
-        ids.enterElement();
-        int32_t id = 0;
-        // A 32-bit two's-complement counter: above the largest id it wraps to the smallest, and
-        // the ids after it are compared with that.
-        if (ids.readInt("id", id) && id >= ctx.nextEventId) ctx.nextEventId = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
-        ids.leave();
-      }
+  JReader(level).forEachElement("events", [&](JReader& element) {
+    int32_t id = 0;
+    // A 32-bit two's-complement counter: above the largest id it wraps to the smallest, and the
+    // ids after it are compared with that.
+    if (element.readInt("id", id) && id >= ctx.nextEventId) {
+      ctx.nextEventId = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
     }
-  }
+  });
 
   JReader events(level);
-  bool listed = events.enterList("events");
+  const bool listed = events.enterList("events");
   writer.beginArray("events");
-  while (listed) {
-    events.optional = true;
-    if (!events.nextElement()) break;
-    events.enterElement();
-    std::string type;
-    events.readString("type", type);
-    JReader details(events);
-    // A monster's "details" is an array holding its entry; entering it as an object would end
-    // the run.
-    const JNode* detailsNode = events.findNth("details", 0);
-    if (type == "Monster" && detailsNode && detailsNode->elements) {
-      details.enterList("details");
-    } else {
-      details.enterObject("details");
-    }
-    writer.beginElement();
-    writer.openObject();
-    const EventDispatchRow* row = nullptr;
-    for (const EventDispatchRow& r : EventDispatchTable) {
-      if (r.sourceType == type) {
-        row = &r;
-        break;
-      }
-    }
-    if (row) {
-      row->convert(ctx, events, details, writer);
-    } else {
-      events.reportError(format("Unknown event type '%s'", type.c_str()));
-    }
-    events.leave();
-    writer.endObject();
-  }
+  if (listed) events.forEachElement([&](JReader& event) { convertEvent(ctx, event, writer); });
   writer.endArray();
 }
 

@@ -125,16 +125,14 @@ void SmallTownRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
     // From here on nothing of the town is reported missing.
     details.optional = true;
     if (listed) {
-      while (details.nextElement()) {
-        details.enterElement();
+      details.forEachElement([&](JReader& element) {
         ItemEntry item;
-        item.key = details.getInt("id");
-        item.itemID = details.getString("name");
-        item.quantity = details.getInt("quantity");
+        item.key = element.getInt("id");
+        item.itemID = element.getString("name");
+        item.quantity = element.getInt("quantity");
         item.charges = 0;
-        details.leave();
         shop.inventory.entries.push_back(item);
-      }
+      });
       details.leave();
     }
   }

@@ -43,18 +43,12 @@ void writeLots(JWriter& writer, std::string_view name, const std::vector<MoneyLo
 }
 
 void readLots(JReader& cursor, std::string_view name, std::vector<MoneyLot>& lots) {
-  if (!cursor.enterList(name)) return;
-  for (;;) {
-    cursor.optional = true;
-    if (!cursor.nextElement()) break;
-    cursor.enterElement();
+  cursor.forEachElement(name, [&](JReader& element) {
     MoneyLot lot;
-    cursor.readInt("id", lot.id);
-    cursor.readInt("value", lot.value);
+    element.readInt("id", lot.id);
+    element.readInt("value", lot.value);
     lots.push_back(lot);
-    cursor.leave();
-  }
-  cursor.leave();
+  });
 }
 
 }  // namespace
@@ -83,17 +77,14 @@ void MoneyRecord::write(JWriter& writer) const {
 
 void ItemList::read(const RunContext& ctx, JReader& cursor, std::string_view name) {
   cursor.optional = true;
-  if (!cursor.enterList(name)) return;
-  for (int32_t position = 1;; ++position) {
-    cursor.optional = true;
-    if (!cursor.nextElement()) break;
-    cursor.enterElement();
+  int32_t position = 0;
+  cursor.forEachElement(name, [&](JReader& element) {
     std::string itemName;
     std::string id;
-    cursor.readString("name", itemName);
-    cursor.readString("id", id);
+    element.readString("name", itemName);
+    element.readString("id", id);
     ItemEntry entry;
-    entry.key = position;
+    entry.key = ++position;
     // A name the items database does not know keeps its source id, so it stays unique.
     entry.itemID = itemNameExists(ctx, itemName) ? itemName : itemName + "|" + id;
     entry.ready = 0;
@@ -102,10 +93,8 @@ void ItemList::read(const RunContext& ctx, JReader& cursor, std::string_view nam
     entry.charges = 1;
     entry.cursed = 0;
     entry.paid = 0;
-    cursor.leave();
     entries.push_back(std::move(entry));
-  }
-  cursor.leave();
+  });
 }
 
 void ItemList::write(JWriter& writer, std::string_view name) const {

@@ -51,11 +51,32 @@ class JReader {
   int32_t elementLine() const;
   void reportError(std::string_view message);
 
+  // The usual walk over an array: each element is entered with `optional` set, visited with
+  // this cursor on it (visit(*this)) and left. The first form walks the array the cursor is in;
+  // the second enters the array `list` first (a missing one is reported unless `optional` is
+  // set, and then nothing is visited) and leaves it afterwards, giving whether it was there.
+  template <typename Visit>
+  void forEachElement(Visit&& visit) {
+    for (;;) {
+      optional = true;
+      if (!nextElement()) return;
+      enterElement();
+      visit(*this);
+      leave();
+    }
+  }
+  template <typename Visit>
+  bool forEachElement(std::string_view list, Visit&& visit) {
+    if (!enterList(list)) return false;
+    forEachElement(visit);
+    leave();
+    return true;
+  }
+
   // The n-th (from 0) member of the current node with this name; silent, none when absent.
   const JNode* findNth(std::string_view name, int n) const;
   // Text of the current element (empty when there is none).
   std::string_view elementText() const;
-  bool hasCurrentElement() const { return element_ != 0; }
   std::string_view textOf(const JNode* node) const { return doc().valueOf(*node); }
 
   // Typed reads.
@@ -117,7 +138,6 @@ class JReader {
   int32_t lineCounter() const { return line_; }
 
  private:
-  struct Shared;
   struct MappedInput;
   class PageSupply;
   // Tokenizer and parser.

@@ -12,21 +12,6 @@ namespace zorv {
 
 namespace {
 
-// Walks the elements of one "config" list on a fresh cursor, so that a missing list is reported.
-template <typename Visit>
-void forEachElement(JReader& config, std::string_view list, Visit visit) {
-  JReader cursor(config);
-  if (!cursor.enterList(list)) return;
-  for (;;) {
-    cursor.optional = true;
-    if (!cursor.nextElement()) break;
-    cursor.enterElement();
-    visit(cursor);
-    cursor.leave();
-  }
-  cursor.leave();
-}
-
 std::string upperFirst(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
@@ -191,7 +176,8 @@ void ZoneRestSetting::read(JReader& element) {
 
 ZoneRestSettings readZoneRestSettings(JReader& config) {
   ZoneRestSettings settings;
-  forEachElement(config, "rest_events", [&](JReader& element) {
+  // Each list is walked on a fresh cursor, so that a missing one is reported.
+  JReader(config).forEachElement("rest_events", [&](JReader& element) {
     ZoneRestSetting setting;
     setting.read(element);
     settings.push_back(setting);
@@ -201,7 +187,7 @@ ZoneRestSettings readZoneRestSettings(JReader& config) {
 
 void writeEntryPoints(JReader& config, JWriter& writer, LevelEntry& level) {
   writer.beginArray("entryPoints");
-  forEachElement(config, "entry_points", [&](JReader& element) {
+  JReader(config).forEachElement("entry_points", [&](JReader& element) {
     EntryPoint entry = readEntryPoint(element);
     writeEntryPoint(writer, entry);
     level.entryPoints.push_back(std::move(entry));
@@ -212,7 +198,7 @@ void writeEntryPoints(JReader& config, JWriter& writer, LevelEntry& level) {
 void writeZones(const RunContext& ctx, JReader& config, JWriter& writer, const ZoneRestSettings& rest,
                 const ZoneArt& art) {
   writer.beginArray("zones");
-  forEachElement(config, "zones", [&](JReader& element) {
+  JReader(config).forEachElement("zones", [&](JReader& element) {
     DesignZone zone;
     zone.read(element);
     zone.write(ctx, writer, rest, art);
@@ -223,7 +209,7 @@ void writeZones(const RunContext& ctx, JReader& config, JWriter& writer, const Z
 
 void writeStepEvents(JReader& config, JWriter& writer) {
   writer.beginArray("stepEvents");
-  forEachElement(config, "step_events", [&](JReader& element) {
+  JReader(config).forEachElement("step_events", [&](JReader& element) {
     StepEvent step;
     step.read(element);
     step.write(writer);
