@@ -105,6 +105,12 @@ using textscan::findStringStop;
 using textscan::kStops;
 using textscan::skipWhitespace;
 
+// A UTF-8 byte-order mark that some editors put first is no part of the design.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
+  return size >= kByteOrderMark.size() && std::memcmp(bytes, kByteOrderMark.data(), kByteOrderMark.size()) == 0;
+}
+
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
@@ -625,14 +631,21 @@ JReader::Token JReader::nextToken(bool name) {
   // Whitespace; the line feeds on the way are counted when it ends.
   for (;;) {
     pos = skipWhitespace(block, pos, count, lines);
-    if (pos < count) break;
+    if (pos + 1 < count || (pos + 1 == count && block[pos] != '\r')) break;
     if (lines) countLines(lines);
     lines = 0;
-    blockPos_ = pos;
-    if (!refill()) return TNone;
+    // The block is used up, or ends in a carriage return that the next block tells about.
+    const bool lastReturn = pos < count;
+    blockPos_ = count;
+    if (!refill()) return TNone;  // a carriage return there starts a bare word that is lost
     block = block_;
     pos = 0;
     count = blockCount_;
+    if (lastReturn) {
+      if (block[0] != '\n') return bareWord('\r');
+      pos = 1;
+      lines = 1;
+    }
   }
   if (lines) countLines(lines);
   const unsigned char c = block[pos];
@@ -717,21 +730,26 @@ JReader::Token JReader::bareWord(int c) {
       // The terminator, mostly right here in the block.
       c = block[stop];
       blockPos_ = stop + 1;
+      if (c == '\n') countLine();
     } else {
       blockPos_ = stop;
       c = nextChar();
       if (status) return TNone;  // a bare word that runs into the end of input is lost
+    }
+    // A carriage return ends the word only before a line feed; else it belongs to the word.
+    while (c == '\r') {
+      c = nextChar();
+      if (status) return TNone;
+      if (c == '\n') return TValue;
+      *text.room(1) = '\r';
+      text.commit(1);
     }
     if (c == ']' || c == '}' || c == ':' || c == ',') {
       hasPushback_ = true;
       pushback_ = c;
       return TValue;
     }
-    if (c == '\n') {
-      if (stop < count) countLine();
-      return TValue;
-    }
-    if (c == ' ' || c == '\t') return TValue;
+    if (c == '\n' || c == ' ' || c == '\t') return TValue;
   }
 }
 
@@ -1186,7 +1204,8 @@ int JReader::parse() {
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());
         noHugePages(texts, d.text.capacity());
-        lexers = std::make_unique<PieceLexers>(mapped.bytes(), size, texts, pieceLexing.pieceBytes, workers);
+        const size_t begin = startsWithByteOrderMark(mapped.bytes(), size) ? kByteOrderMark.size() : 0;
+        lexers = std::make_unique<PieceLexers>(mapped.bytes(), begin, size, texts, pieceLexing.pieceBytes, workers);
         if (lexers->start()) {
           pieces_ = lexers.get();
           pieceInput_ = mapped.bytes();
@@ -1202,13 +1221,33 @@ int JReader::parse() {
   element_ = 0;
   hint_ = 0;
   stack_.clear();
+  if (!pieces_ && refill() && startsWithByteOrderMark(block_, blockCount_)) blockPos_ = kByteOrderMark.size();
   Token t = token();
   if (t != TOpenBrace) syntaxFatal(UnexpectedToken, "File missing open '{'");
   // Straight into the root (pool addresses are stable): a fatal error further on still leaves
   // the members read so far in the tree, to be released with their dots.
   parseObject(d.nodes[d.root].members, 1);
   complete_ = status == 0;
+  reportStop();
   return status;
+}
+
+// A parse that stops before the document's end keeps what it read and the run goes on, but the
+// designer learns why and where.
+void JReader::reportStop() {
+  const char* message = nullptr;
+  int32_t line = line_;
+  switch (status) {
+    case EndOfInput: message = "Unexpected end of file"; break;
+    case UnexpectedToken: message = "Expected a member name"; break;
+    case ColonMissing: message = "Expected ':' after member name"; break;
+    case LineFeedInString:
+      message = "String not closed before end of line";
+      --line;  // the string's own line, before the line feed that stopped it
+      break;
+    default: return;
+  }
+  report(message, line);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1227,10 +1266,12 @@ int32_t JReader::reportLine() const {
   return cur.line;
 }
 
-void JReader::reportError(std::string_view message) {
+void JReader::reportError(std::string_view message) { report(message, reportLine()); }
+
+void JReader::report(std::string_view message, int32_t line) {
   std::string text(message);
   text += '\n';
-  text += format("   Error occurred at line number %d\n\n", reportLine());
+  text += format("   Error occurred at line number %d\n\n", line);
   if (ConsoleSink* sink = threadConsoleSink()) {
     sink->report(text, errorLog_);
     return;

@@ -172,6 +172,8 @@ class JReader {
   void enterNode(NodeId node, bool asArray);
   NodeId findId(std::string_view name);
   int32_t reportLine() const;
+  void report(std::string_view message, int32_t line);
+  void reportStop();
   const JNode& node(NodeId id) const { return doc_->nodes[id]; }
   JDocument& docMut() { return *doc_; }
 

@@ -140,6 +140,12 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
       // A bare word that runs into the end of input is lost.
       if (pos == end) return stopAt(token, kLexEndOfInput, end);
       ch = input[pos++];
+      // A carriage return ends the word only before a line feed; else it belongs to the word.
+      while (ch == '\r') {
+        if (pos == end) return stopAt(token, kLexEndOfInput, end);
+        ch = input[pos++];
+        if (ch != '\n') texts[used++] = '\r';
+      }
       token.closer = closerKind(static_cast<unsigned char>(ch));
       if (token.closer != kLexEnd) break;
       if (ch == '\n') {
@@ -197,13 +203,14 @@ size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t fro
   return size;
 }
 
-PieceLexers::PieceLexers(const unsigned char* input, size_t size, char* texts, size_t pieceBytes,
+PieceLexers::PieceLexers(const unsigned char* input, size_t begin, size_t size, char* texts, size_t pieceBytes,
                          unsigned workers)
     : input_(input),
       size_(size),
       texts_(texts),
       pieceBytes_(pieceBytes ? pieceBytes : 1),
-      workers_(workers ? workers : 1) {
+      workers_(workers ? workers : 1),
+      cut_(begin) {
   // A few pieces more than workers wait for the reader, so that none of them idles.
   slots_.resize(2 * size_t{workers_} + 2);
 }

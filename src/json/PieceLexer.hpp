@@ -73,8 +73,9 @@ size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t fro
 // Worker threads that lex the input's pieces a bounded way ahead of the reader.
 class PieceLexers {
  public:
-  // The texts go to texts, in the input's size.
-  PieceLexers(const unsigned char* input, size_t size, char* texts, size_t pieceBytes, unsigned workers);
+  // The texts go to texts, in the input's size; lexing starts at begin, between two tokens.
+  PieceLexers(const unsigned char* input, size_t begin, size_t size, char* texts, size_t pieceBytes,
+              unsigned workers);
   PieceLexers(const PieceLexers&) = delete;
   PieceLexers& operator=(const PieceLexers&) = delete;
   ~PieceLexers() { stop(); }

@@ -13,7 +13,7 @@ struct Stops {
   bool inWord[256] = {};
   constexpr Stops() : inString(), inWord() {
     for (char c : {'"', '\\', '\n'}) inString[static_cast<unsigned char>(c)] = true;
-    for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
+    for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\r', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
   }
 };
 inline constexpr Stops kStops;
@@ -66,13 +66,20 @@ inline size_t findStringStop(const unsigned char* block, size_t pos, size_t coun
 }
 
 // The first byte from pos on that is not whitespace (count when there is none); adds the line
-// feeds before it to lines.
+// feeds before it to lines. Whitespace is a blank, a tab, a line feed, and a carriage return
+// right before a line feed; a carriage return in the last byte cannot be told yet, so the scan
+// stops on it.
 inline size_t skipWhitespace(const unsigned char* block, size_t pos, size_t count, unsigned& lines) {
 #ifdef ZORV_SSE2_SCAN
   for (; pos + 16 <= count; pos += 16) {
     const __m128i v = load16(block + pos);
     unsigned lineFeeds = equalMask(v, '\n');
-    const unsigned other = ~(equalMask(v, ' ') | equalMask(v, '\t') | lineFeeds) & 0xFFFFu;
+    unsigned blank = equalMask(v, ' ') | equalMask(v, '\t') | lineFeeds;
+    if (const unsigned returns = equalMask(v, '\r')) {
+      const unsigned nextIsLineFeed = (lineFeeds >> 1) | (pos + 16 < count && block[pos + 16] == '\n' ? 0x8000u : 0u);
+      blank |= returns & nextIsLineFeed;
+    }
+    const unsigned other = ~blank & 0xFFFFu;
     if (other) lineFeeds &= (other & (0u - other)) - 1;
     for (; lineFeeds; lineFeeds &= lineFeeds - 1) ++lines;
     if (other) return pos + firstBit(other);
@@ -88,6 +95,9 @@ inline size_t skipWhitespace(const unsigned char* block, size_t pos, size_t coun
       ++lines;
     } else if (ch == '\t') {
       ++pos;
+    } else if (ch == '\r' && pos + 1 < count && block[pos + 1] == '\n') {
+      pos += 2;
+      ++lines;
     } else {
       break;
     }

@@ -146,6 +146,19 @@ std::vector<std::string> trickyCases() {
       "{\"a\":[1,2,],\"b\":{\"c\":\"x\",},\"d\":[],\"e\":{}}",
       "{\"nul\":\"a\0b\",\"cr\":x\ry,\"bare\":\0}"s,
       "{\r\n\"a\":1\r\n}",
+      "{\r\n\t\"a\": x\r\n,\"b\":y\rz\r\r\n,\"c\":\"s\r\"\r\n,\"d\":w\\\r\n}\r\n",
+      "\xEF\xBB\xBF{\"a\":1}",
+      "\xEF\xBB\xBF",
+      "\xEF\xBB",
+      "{\r\t\"a\": 1,\r\t\"b\": 2\r}",
+      "{\"a\":x\r",
+      "{\"a\":1,\r",
+      // A carriage return as the last byte of a 1000-byte block, before a line feed or not.
+      sized(1000, "\"w\":\r") + "\n1}",
+      sized(1000, "\"w\":1\r") + "\n}",
+      sized(1000, "\"w\":1\r") + "}",
+      sized(1000, "\"w\":\r") + "x}",
+      sized(1000, "\"w\":1,\r") + "\r\n}",
       "{\"a\" 1}",
       "{\"a\":\"x\ny\"}",
       "{:}",
@@ -218,6 +231,31 @@ TEST(JReaderInput, PiecesAndStreamAgree) {
   }
 }
 
+// Lexed in pieces, a stop is reported as the reader's own tokenizer reports it: on the console
+// and in the error log, with the line where reading stopped.
+TEST(JReaderInput, StopsAreReportedInPieces) {
+  struct Case {
+    std::string json;
+    const char* message;
+    int line;
+  };
+  const Case cases[] = {
+      {"{\n\"a\":\"x\",\n\"b\":[\n", "Unexpected end of file", 4},
+      {"{\n\"a\":1,\n[", "Expected a member name", 3},
+      {"{\n\"a\":1,\nname\n}", "Expected ':' after member name", 4},
+      {"{\r\t\"a\": 1,\r\t\"b\": 2\r}", "Expected ':' after member name", 1},
+      {"{\r\n\r\n\"a\":\"x\r\n\"}", "String not closed before end of line", 3},
+  };
+  InPieces pieces(2, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    CaptureStdout();
+    ParsedJson doc(c.json);
+    EXPECT_EQ(GetCapturedStdout(), consoleReport(c.message, c.line));
+    EXPECT_EQ(doc.errors(), crlf(consoleReport(c.message, c.line)));
+  }
+}
+
 // Random runs of the bytes that matter to the tokenizer.
 TEST(JReaderInput, RandomInputsInPiecesAndStreamAgree) {
   const char alphabet[] = {'{', '}', '[', ']', ':', ',', '"', '"', '\\', '\n', '\n', ' ', '\t', '\r', 'a', '7'};
@@ -267,6 +305,7 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
       "\"escaped line feed\":\"a\\|\nb\",\n",
       "\"word\":w\\|,o,\n",
       "\"lines\":\n\n|\n\n\"x\",\n",
+      "\"carriage return\":word\r|\n,\"cr\":1,\r\n",
   };
   std::string json = "{\"cells\":[\n";
   std::string bareLineFeed;  // that member as the tree shows it, with its line
@@ -297,6 +336,7 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
   EXPECT_NE(tree.find("<escaped line feed=a\nb@"), std::string::npos);
+  EXPECT_NE(tree.find("<carriage return=word@"), std::string::npos);
   EXPECT_NE(tree.find(bareLineFeed), std::string::npos) << bareLineFeed;
 }
 

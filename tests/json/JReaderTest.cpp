@@ -37,36 +37,109 @@ std::string text(JReader& c, const char* name) {
 
 // ------------------------------------------------------------------ tokenizer and tree
 
-TEST(JReaderSyntax, StopsOrAcceptsAsTheLenientSyntaxSays) {
+TEST(JReaderSyntax, AcceptsWhatTheLenientSyntaxAllows) {
   struct Case {
     const char* json;
-    int status;
-    const char* member;  // checked when not null
+    const char* member;
     const char* value;
   } cases[] = {
-      {"{}", 0, nullptr, nullptr},
-      {"{\"a\":[1,2,],\"b\":{\"c\":\"x\",},}", 0, "b", ""},
-      {"{\"q\":\"say \\\"hi\\\"\"}", 0, "q", "say \"hi\""},
-      {"{\"n\":\"a\\nb\"}", 0, "n", "anb"},
-      {"{\"w\":ab\"c}", 0, "w", "ab\"c"},
-      {"{\"neg\":-5 }", 0, "neg", "-5"},
-      {"{\"e\":\\,x}", 0, "e", ",x"},
-      {"{\r\n\"a\":1\r\n}", JReader::ColonMissing, nullptr, nullptr},
-      {"{\"a\" 1}", JReader::ColonMissing, nullptr, nullptr},
-      {"{\"a\":\"x\ny\"}", JReader::LineFeedInString, nullptr, nullptr},
-      {"{:}", JReader::UnexpectedToken, nullptr, nullptr},
-      {"{\"a\":\"x\",\"b\":1", JReader::EndOfInput, "a", "x"},
+      {"{}", nullptr, nullptr},
+      {"{\"a\":[1,2,],\"b\":{\"c\":\"x\",},}", "b", ""},
+      {"{\"q\":\"say \\\"hi\\\"\"}", "q", "say \"hi\""},
+      {"{\"n\":\"a\\nb\"}", "n", "anb"},
+      {"{\"w\":ab\"c}", "w", "ab\"c"},
+      {"{\"neg\":-5 }", "neg", "-5"},
+      {"{\"e\":\\,x}", "e", ",x"},
+      // A carriage return is whitespace before a line feed and ends a bare word there; anywhere
+      // else it is an ordinary character.
+      {"{\r\n\"a\":1\r\n}", "a", "1"},
+      {"{\"a\":\r\n\t1\r\n,\"b\":2}", "a", "1"},
+      {"{\"a\":x\ry\r\n}", "a", "x\ry"},
+      {"{\"a\":x\r\r\n}", "a", "x\r"},
+      {"{\"a\":x\\\r\n}", "a", "x\r"},
+      {"{\"a\":\"x\r\"\r\n}", "a", "x\r"},
+      {"{\"a\":x\r,\"b\":1}", "a", "x\r"},
+      // A byte-order mark first is skipped; anywhere else it is text.
+      {"\xEF\xBB\xBF{\"a\":1}", "a", "1"},
+      {"{\"a\":\xEF\xBB\xBF}", "a", "\xEF\xBB\xBF"},
   };
   for (const Case& c : cases) {
     Quiet q(c.json);
     ASSERT_FALSE(q.aborted) << c.json;
-    EXPECT_EQ(q.doc->status(), c.status) << c.json;
+    EXPECT_EQ(q.doc->status(), 0) << c.json;
     if (c.member) {
       JReader cur = q.doc->cursor();
       EXPECT_EQ(text(cur, c.member), c.value) << c.json;
     }
     EXPECT_EQ(q.console, "") << c.json;
+    EXPECT_EQ(q.doc->errors(), "") << c.json;
   }
+}
+
+TEST(JReaderSyntax, ACrLfDocumentGivesTheTreeOfItsLfTwin) {
+  const std::string lf = "{\n \"a\": [1,\n  2\n ],\n \"b\": {\n  \"c\": x\n },\n \"d\": \"t\"\n}\n";
+  std::string crLf;
+  for (char c : lf) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& json : {crLf, "\xEF\xBB\xBF" + crLf}) {
+    ParsedJson twin(lf);
+    ParsedJson doc(json);
+    EXPECT_EQ(doc.status(), 0);
+    JReader a = twin.cursor();
+    JReader b = doc.cursor();
+    ASSERT_TRUE(a.enterObject("b") && b.enterObject("b"));
+    EXPECT_EQ(b.getString("c"), "x");
+    EXPECT_EQ(b.find("c")->line, a.find("c")->line);
+    EXPECT_EQ(b.elementLine(), a.elementLine());
+    a.leave();
+    b.leave();
+    EXPECT_EQ(b.find("a")->line, a.find("a")->line);
+    EXPECT_EQ(b.find("d")->line, a.find("d")->line);
+    EXPECT_EQ(doc.reader().lineCounter(), twin.reader().lineCounter());
+  }
+}
+
+// A stop before the document's end keeps what was read and is reported once, with the line
+// where reading stopped.
+TEST(JReaderSyntax, AStopBeforeTheEndIsReportedWithItsLine) {
+  struct Case {
+    std::string json;
+    int status;
+    const char* message;
+    int line;
+  } cases[] = {
+      {"{\"a\":\"x\",\"b\":1", JReader::EndOfInput, "Unexpected end of file", 1},
+      {"{\n\"a\":\"x\",\n\"b\":[\n", JReader::EndOfInput, "Unexpected end of file", 4},
+      {"{\"a\":\"unterminated", JReader::EndOfInput, "Unexpected end of file", 1},
+      {"", JReader::EndOfInput, nullptr, 0},  // fatal instead: no open brace
+      {"{:}", JReader::UnexpectedToken, "Expected a member name", 1},
+      {"{\n\"a\":1,\n[", JReader::UnexpectedToken, "Expected a member name", 3},
+      {"{\"a\" 1}", JReader::ColonMissing, "Expected ':' after member name", 1},
+      // A bare word at a line end has read its line feed: the stop names the next line.
+      {"{\n\"a\":1,\nname\n}", JReader::ColonMissing, "Expected ':' after member name", 4},
+      // Old carriage-return line ends: the one after the brace starts a bare word.
+      {"{\r\t\"a\": 1,\r\t\"b\": 2\r}", JReader::ColonMissing, "Expected ':' after member name", 1},
+      {"{\"a\":\"x\ny\"}", JReader::LineFeedInString, "String not closed before end of line", 1},
+      {"{\n\n\"a\":\"x\r\n\"}", JReader::LineFeedInString, "String not closed before end of line", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Quiet q(c.json);
+    if (!c.message) {
+      EXPECT_TRUE(q.aborted);
+      continue;
+    }
+    ASSERT_FALSE(q.aborted);
+    EXPECT_EQ(q.doc->status(), c.status);
+    EXPECT_EQ(q.console, consoleReport(c.message, c.line));
+    EXPECT_EQ(q.doc->errors(), crlf(consoleReport(c.message, c.line)));
+  }
+}
+
+TEST(JReaderSyntax, TheStopReportFollowsTheProgressLines) {
+  std::string json = "{\"a\":[\n";
+  for (int i = 0; i < 1500; ++i) json += "1,\n";
+  Quiet q(json);
+  EXPECT_EQ(q.console, "1000 lines\n" + consoleReport("Unexpected end of file", 1502));
 }
 
 TEST(JReaderSyntax, StoppedParseKeepsOnlyCompletedNodes) {
@@ -76,9 +149,10 @@ TEST(JReaderSyntax, StoppedParseKeepsOnlyCompletedNodes) {
   EXPECT_NE(c.find("a"), nullptr);
   EXPECT_EQ(c.find("b"), nullptr);
 
-  Quiet cr("{\r\n\"a\":1\r\n}");
+  Quiet cr("{\r\t\"a\": 1\r}");
   JReader r = cr.doc->cursor();
   r.optional = true;
+  EXPECT_EQ(cr.doc->status(), JReader::ColonMissing);
   EXPECT_EQ(r.find("a"), nullptr);
 }
 

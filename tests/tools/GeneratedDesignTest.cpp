@@ -125,6 +125,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedDesign,
                                          Case{"small", "wild", 1}, Case{"small", "wild", 2}),
                          caseName);
 
+// Saved with CR LF line ends and a byte-order mark (as a Windows editor or a git checkout may
+// save it), a design converts exactly like itself with LF line ends: every output byte, the
+// console and the exit status.
+TEST(GeneratedDesignTwins, CrLfDesignConvertsLikeItsLfTwin) {
+  for (const char* mode : {"valid", "wild"}) {
+    SCOPED_TRACE(mode);
+    ScratchDir scratch;
+    const fs::path lf = scratch.path() / "lf";
+    const fs::path crLf = scratch.path() / "crlf";
+    ASSERT_EQ(generate(lf, "small", mode, 3), 0);
+    fs::create_directories(crLf);
+    fs::copy_file(lf / "ZORVArtMap.txt", crLf / "ZORVArtMap.txt");
+    std::string twin = "\xEF\xBB\xBF";
+    for (const char c : readFile((lf / "design.json").string())) twin += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile((crLf / "design.json").string(), twin);
+    auto convert = [&](const fs::path& dir) {
+      const std::string cmd = "cd '" + dir.string() + "' && '" ZORV_EXE "' '" + (dir / "design.json").string() +
+                              "' </dev/null >'" + (dir / "console.out").string() + "' 2>&1";
+      return shell(cmd);
+    };
+    EXPECT_EQ(convert(crLf), convert(lf));
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(lf)) names.insert(e.path().filename().string());
+    std::set<std::string> twinNames;
+    for (const auto& e : fs::directory_iterator(crLf)) twinNames.insert(e.path().filename().string());
+    EXPECT_EQ(twinNames, names);
+    EXPECT_GT(names.size(), 8u);
+    for (const std::string& name : names) {
+      if (name == "design.json") continue;
+      EXPECT_TRUE(readFile((crLf / name).string()) == readFile((lf / name).string())) << name;
+    }
+  }
+}
+
 // The event types that a design holds, read from its event objects' "type" lines.
 std::set<std::string> eventTypes(const std::string& json) {
   std::set<std::string> types;
