@@ -3,8 +3,10 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 need_packages libgtest-dev
-configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$ROOT/build/release" && ctest --output-on-failure -j "$JOBS")
-configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON
+# Tests on whatever configured the folder before (scripts/convert-sample.sh turns them off), and
+# a ctest that finds none fails: a check that can pass without a test cannot fail.
+configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON -DZORV_SANITIZE=OFF
+(cd "$ROOT/build/release" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZORV_TESTS=ON -DZORV_SANITIZE=ON
 (cd "$ROOT/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$JOBS")
+  ctest --output-on-failure --no-tests=error -j "$JOBS")

@@ -27,7 +27,7 @@ build_in "$LINUX_BUILD" -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=OFF
 
 echo "== ConvertZORV.exe and its tests ($WIN_BUILD)"
 build_in "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DZORV_LINUX_BUILD_DIR="$LINUX_BUILD"
+  -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=ON -DZORV_LINUX_BUILD_DIR="$LINUX_BUILD"
 
 # Only system libraries may be imported.
 imports="$(x86_64-w64-mingw32-objdump -p "$WIN_BUILD/ConvertZORV.exe" | sed -n 's/^\tDLL Name: //p')"
@@ -45,4 +45,4 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "== Tests under Wine"
-(cd "$WIN_BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
+(cd "$WIN_BUILD" && ctest --output-on-failure --no-tests=error -j "$JOBS" "$@")

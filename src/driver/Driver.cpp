@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "art/ArtMap.hpp"
@@ -130,6 +131,14 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
   consoleReadLine();
 }
 
+// The run's inputs, protected from its outputs while it lasts.
+struct RunInputs {
+  explicit RunInputs(std::vector<std::string> paths) { setRunInputs(std::move(paths)); }
+  ~RunInputs() { setRunInputs({}); }
+  RunInputs(const RunInputs&) = delete;
+  RunInputs& operator=(const RunInputs&) = delete;
+};
+
 int run(const std::vector<std::string>& args) {
   consolePrint(banner);
   consolePrint("\n");
@@ -143,11 +152,13 @@ int run(const std::vector<std::string>& args) {
 
   RunContext ctx;
   ctx.inputFolder = folderOf(path);
+  const std::string artMapPath = ctx.outputPath("ZORVArtMap.txt");
   {
-    FilePtr artMap = openForReading(ctx.outputPath("ZORVArtMap.txt"));
+    FilePtr artMap = openForReading(artMapPath);
     if (!artMap) fatalError("Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file");
     loadArtMap(ctx, artMap.get());
   }
+  RunInputs inputs({path, artMapPath});
 
   OutputFile errorLog;
   JReader reader(input.get(), &errorLog);

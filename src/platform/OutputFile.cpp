@@ -1,11 +1,28 @@
 #include "platform/OutputFile.hpp"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
+
+namespace {
+std::vector<std::string> runInputs;
+
+bool isRunInput(const std::string& path) {
+  for (const std::string& input : runInputs) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, input, ec)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void setRunInputs(std::vector<std::string> paths) { runInputs = std::move(paths); }
 
 // An abandoned file keeps what was written to it, as far as it got.
 OutputFile::~OutputFile() {
@@ -16,11 +33,19 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
   if (file_) std::fclose(file_);
+  file_ = nullptr;
   sink_ = nullptr;
-  file_ = std::fopen(path.c_str(), "wb");
   mode_ = mode;
   name_ = std::string(displayName);
   used_ = 0;
+  openFailure_.clear();
+  if (isRunInput(path)) {
+    openFailure_ = "it is an input of this run";
+    return false;
+  }
+  errno = 0;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) openFailure_ = errno ? std::strerror(errno) : "cannot be created";
   return file_ != nullptr;
 }
 

@@ -5,8 +5,14 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv {
+
+// The files the run reads (the design, the art map). An output whose path names one of them,
+// through a link or under another name, is refused before anything is truncated. Set by the
+// driver before its first output and left alone while outputs are opened.
+void setRunInputs(std::vector<std::string> paths);
 
 class OutputFile {
  public:
@@ -17,8 +23,10 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // writes what is buffered and closes, silently; close() reports errors
 
-  // Creates or truncates the file. displayName is the name used in messages.
+  // Creates or truncates the file. displayName is the name used in messages. On failure
+  // openFailure() says why, in the system's words.
   bool open(const std::string& path, std::string_view displayName, Mode mode);
+  const std::string& openFailure() const { return openFailure_; }
   bool isOpen() const { return file_ != nullptr || sink_ != nullptr; }
 
   // A raw file whose flushes go to a sink instead of a file, for work done off the main thread:
@@ -68,6 +76,7 @@ class OutputFile {
   Mode mode_ = Mode::Raw;
   FlushSink* sink_ = nullptr;
   std::string name_;
+  std::string openFailure_;
   size_t used_ = 0;
   char buffer_[1 << 16];
 };

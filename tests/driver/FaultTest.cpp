@@ -38,10 +38,19 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the converter with stdin from /dev/null in cwd; fileSizeLimit applies RLIMIT_FSIZE in
-// the child with SIGXFSZ ignored, so an oversized write fails with EFBIG instead of killing it.
-RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd,
-                       rlim_t fileSizeLimit = RLIM_INFINITY, rlim_t memoryLimit = RLIM_INFINITY) {
+struct RunOptions {
+  // RLIMIT_FSIZE with SIGXFSZ ignored, so that an oversized write fails with EFBIG instead of
+  // killing the child; RLIMIT_AS.
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+  rlim_t memoryLimit = RLIM_INFINITY;
+  // Standard descriptors the child starts with closed, as `<&-`, `>&-` and `2>&-` leave them.
+  std::vector<int> closed;
+  // Standard output is a pipe whose reader has gone before the first byte (`| head -c 0`).
+  bool stdoutReaderGone = false;
+};
+
+// Runs the converter with stdin from /dev/null in cwd.
+RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd, const RunOptions& options = {}) {
   std::vector<std::string> argvText{ZORV_EXE};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -55,18 +64,22 @@ RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(126);
-    close(outPipe[0]);
-    close(errPipe[0]);
+    // Nothing above the standard three reaches the converter: its first files would otherwise
+    // not take the numbers closed below.
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd : options.closed) close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    if (fileSizeLimit != RLIM_INFINITY) {
-      struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+    if (options.fileSizeLimit != RLIM_INFINITY) {
+      struct rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
       signal(SIGXFSZ, SIG_IGN);
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    if (memoryLimit != RLIM_INFINITY) {
-      struct rlimit limit = {memoryLimit, memoryLimit};
+    if (options.memoryLimit != RLIM_INFINITY) {
+      struct rlimit limit = {options.memoryLimit, options.memoryLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
+    // The test runner may ignore SIGPIPE; the converter must cope with its default.
+    signal(SIGPIPE, SIG_DFL);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -77,6 +90,11 @@ RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd
   struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int openPipes = 2;
+  if (options.stdoutReaderGone) {
+    close(fds[0].fd);
+    fds[0].fd = -1;
+    --openPipes;
+  }
   while (openPipes > 0) {
     if (poll(fds, 2, -1) < 0) break;
     for (int i = 0; i < 2; ++i) {
@@ -179,9 +197,9 @@ class FaultTest : public testing::Test {
     inside = listTree(input, fs::path());
   }
 
-  RunResult convert(rlim_t fileSizeLimit = RLIM_INFINITY) {
+  RunResult convert(const RunOptions& options = {}) {
     snapshot();
-    return runConverter({(input / "design.json").string()}, cwd, fileSizeLimit);
+    return runConverter({(input / "design.json").string()}, cwd, options);
   }
 
   void expectNothingOutside() {
@@ -363,7 +381,9 @@ TEST_F(FaultTest, WriteThatFailsPartWayEndsTheRun) {
   for (rlim_t limit : {rlim_t{200}, rlim_t{100000}}) {
     SCOPED_TRACE(limit);
     reset();
-    RunResult r = convert(limit);
+    RunOptions options;
+    options.fileSizeLimit = limit;
+    RunResult r = convert(options);
     expectFatal(r, "Cannot write output file '");
     for (const std::string& name : kOutputs) {
       if (fs::exists(input / name)) {
@@ -383,9 +403,118 @@ TEST_F(FaultTest, RunningOutOfMemoryEndsTheRun) {
   design += "]\n}\n";
   writeFile((input / "design.json").string(), design);
   snapshot();
-  RunResult r = runConverter({(input / "design.json").string()}, cwd, RLIM_INFINITY, rlim_t{256} << 20);
+  RunOptions options;
+  options.memoryLimit = rlim_t{256} << 20;
+  RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
   expectFatal(r, "Out of memory");
 #endif
+}
+
+// Outputs of a run of the fixture's design, as bytes.
+using Outputs = std::map<std::string, std::string>;
+Outputs outputsOf(const fs::path& folder) {
+  Outputs files;
+  for (const std::string& name : kOutputs) files[name] = readFile((folder / name).string());
+  return files;
+}
+
+// Names the files that differ; their bytes (megabytes) would drown the report.
+void expectSameOutputs(const Outputs& actual, const Outputs& expected) {
+  for (const auto& [name, bytes] : expected) {
+    auto it = actual.find(name);
+    EXPECT_TRUE(it != actual.end() && it->second == bytes) << name << " differs from an ordinary run";
+  }
+}
+
+// Launchers and services may start a program with a standard descriptor closed: the run must
+// write exactly the files of an ordinary run, none of them taking console text, and the final
+// prompt must not read the design.
+TEST_F(FaultTest, ClosedStandardDescriptorsTakeNoFile) {
+  RunResult plain = convert();
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outputs expected = outputsOf(input);
+  const std::vector<std::vector<int>> cases = {{0}, {1}, {2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : cases) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    reset();
+    RunOptions options;
+    options.closed = closed;
+    RunResult r = convert(options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSameOutputs(outputsOf(input), expected);
+    EXPECT_EQ(readFile((input / "design.json").string()), kDesign);
+  }
+}
+
+// A fatal error with standard error closed: its message goes nowhere, never into an output.
+TEST_F(FaultTest, FatalErrorWithStandardErrorClosedLeavesTheOutputsClean) {
+  std::string design = kDesign;
+  design.replace(design.find("\"map_width\": 100"), 17, "\"map_width\": 100000");
+  writeFile((input / "design.json").string(), design);
+  RunOptions options;
+  options.closed = {2};
+  RunResult r = convert(options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("All Done."), std::string::npos);
+  for (const std::string& name : kOutputs) {
+    if (!fs::exists(input / name)) continue;
+    EXPECT_EQ(readFile((input / name).string()).find("Map too large"), std::string::npos) << name;
+  }
+}
+
+// An output that is the design or the art map under another name (a symbolic or a hard link)
+// is refused before anything is truncated; a link to a file elsewhere is written through.
+TEST_F(FaultTest, OutputThatIsAnInputIsRefused) {
+  struct Case {
+    const char* output;
+    const char* target;
+    bool hardLink;
+  };
+  const Case cases[] = {
+      {"JReaderErrors.txt", "design.json", false}, {"monsters.txt", "ZORVArtMap.txt", false},
+      {"Level001.txt", "design.json", true},       {"Classes.txt", "ZORVArtMap.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    reset();
+    if (c.hardLink) {
+      fs::create_hard_link(input / c.target, input / c.output);
+    } else {
+      fs::create_symlink(c.target, input / c.output);
+    }
+    RunResult r = convert();
+    expectFatal(r, std::string("Cannot open output file '") + c.output + "'");
+    EXPECT_EQ(readFile((input / "design.json").string()), kDesign);
+    EXPECT_EQ(readFile((input / "ZORVArtMap.txt").string()), kArtMap);
+  }
+
+  reset();
+  fs::create_symlink(fs::path("..") / "neighbour" / "keep.txt", input / "GlobalData.txt");
+  snapshot();
+  RunResult r = runConverter({(input / "design.json").string()}, cwd);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(input / "GlobalData.txt"));
+  EXPECT_EQ(readFile((scratch.path() / "neighbour" / "keep.txt").string()).rfind("{", 0), 0u);
+}
+
+// `ConvertZORV design.json | head -c 10`: nobody reads the console any more, and the run still
+// completes every file and ends as it would have; so does a fatal error.
+TEST_F(FaultTest, ClosedPipeOnStandardOutputStopsNothing) {
+  RunResult plain = convert();
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outputs expected = outputsOf(input);
+  reset();
+  RunOptions options;
+  options.stdoutReaderGone = true;
+  RunResult r = convert(options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  expectSameOutputs(outputsOf(input), expected);
+
+  reset();
+  fs::create_directory(input / "Classes.txt");
+  r = convert(options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error: Cannot open output file 'Classes.txt'"), std::string::npos) << r.err;
 }
 
 }  // namespace
