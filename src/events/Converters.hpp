@@ -18,72 +18,74 @@ struct EventDispatchRow {
   EventConverter convert;
 };
 
-#define ZORV_EVENT_CONVERTER(fn) \
-  void fn(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer)
+// The converter of most types: construct the record, read it, write it.
+template <typename Record>
+void convertRecord(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  Record record;
+  record.read(ctx, eventCursor, detailsCursor);
+  record.write(ctx, writer);
+}
 
 // treasure.cpp
-ZORV_EVENT_CONVERTER(convertGiveTreasure);
-ZORV_EVENT_CONVERTER(convertCombatTreasure);
+void convertGiveTreasure(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertCombatTreasure(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // combat.cpp
-ZORV_EVENT_CONVERTER(convertCombat);
-ZORV_EVENT_CONVERTER(convertPickOneCombat);
-ZORV_EVENT_CONVERTER(convertMonster);
+void convertCombat(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertPickOneCombat(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertMonster(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // EventDispatch.cpp
-ZORV_EVENT_CONVERTER(convertNull);
-ZORV_EVENT_CONVERTER(convertTour);
+void convertNull(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertTour(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // encounter.cpp
-ZORV_EVENT_CONVERTER(convertEncounter);
+void convertEncounter(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // partyEvents.cpp
-ZORV_EVENT_CONVERTER(convertCamp);
-ZORV_EVENT_CONVERTER(convertGainExperience);
-ZORV_EVENT_CONVERTER(convertDamage);
-ZORV_EVENT_CONVERTER(convertHealParty);
-ZORV_EVENT_CONVERTER(convertPassTime);
+void convertCamp(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertGainExperience(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertDamage(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertHealParty(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertPassTime(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // npc.cpp
-ZORV_EVENT_CONVERTER(convertAddNpc);
-ZORV_EVENT_CONVERTER(convertRemoveNpc);
-ZORV_EVENT_CONVERTER(convertNpcSays);
-ZORV_EVENT_CONVERTER(convertJournal);
+void convertAddNpc(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertRemoveNpc(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertNpcSays(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertJournal(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // chain.cpp
-ZORV_EVENT_CONVERTER(convertChain);
-ZORV_EVENT_CONVERTER(convertRandom);
-ZORV_EVENT_CONVERTER(convertGuidedTour);
-ZORV_EVENT_CONVERTER(convertRest);
+void convertChain(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertRandom(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertGuidedTour(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertRest(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // question.cpp
-ZORV_EVENT_CONVERTER(convertQuestionYesNo);
-ZORV_EVENT_CONVERTER(convertQuestionList);
-ZORV_EVENT_CONVERTER(convertQuestionButton);
+void convertQuestionYesNo(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertQuestionList(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertQuestionButton(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // password.cpp
-ZORV_EVENT_CONVERTER(convertEnterPassword);
-ZORV_EVENT_CONVERTER(convertQuestStage);
+void convertEnterPassword(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertQuestStage(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // smallTown.cpp
-ZORV_EVENT_CONVERTER(convertSmallTown);
+void convertSmallTown(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // shop.cpp
-ZORV_EVENT_CONVERTER(convertShop);
+void convertShop(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // temple.cpp
-ZORV_EVENT_CONVERTER(convertTemple);
-ZORV_EVENT_CONVERTER(convertTrainingHall);
+void convertTemple(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertTrainingHall(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // tavern.cpp
-ZORV_EVENT_CONVERTER(convertTavern);
-ZORV_EVENT_CONVERTER(convertTavernTales);
+void convertTavern(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertTavernTales(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // textStatement.cpp
-ZORV_EVENT_CONVERTER(convertTextStatement);
-ZORV_EVENT_CONVERTER(convertVault);
+void convertTextStatement(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertVault(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // whoPays.cpp
-ZORV_EVENT_CONVERTER(convertWhoPays);
-ZORV_EVENT_CONVERTER(convertWhoTries);
+void convertWhoPays(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertWhoTries(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // utilities.cpp
-ZORV_EVENT_CONVERTER(convertUtilities);
+void convertUtilities(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // movement.cpp
-ZORV_EVENT_CONVERTER(convertTeleporter);
-ZORV_EVENT_CONVERTER(convertStairs);
-ZORV_EVENT_CONVERTER(convertTransferModule);
+void convertTeleporter(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertStairs(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertTransferModule(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 // sounds.cpp
-ZORV_EVENT_CONVERTER(convertSounds);
-ZORV_EVENT_CONVERTER(convertSpecialItems);
-ZORV_EVENT_CONVERTER(convertTakePartyItems);
-
-// Placeholder body for a type whose converter has not landed: the "Unknown event type" report.
-void reportUnknownEventType(JReader& eventCursor);
+void convertSounds(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertSpecialItems(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
+void convertTakePartyItems(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer);
 
 }  // namespace zorv

@@ -1,3 +1,5 @@
+#include "events/EventDispatch.hpp"
+
 #include <array>
 
 #include "driver/RunContext.hpp"
@@ -91,25 +93,13 @@ void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
 
 }  // namespace
 
-void reportUnknownEventType(JReader& eventCursor) {
-  std::string type;
-  eventCursor.readString("type", type);
-  eventCursor.reportError(format("Unknown event type '%s'", type.c_str()));
-}
-
-ZORV_EVENT_CONVERTER(convertNull) {
-  (void)detailsCursor;
-  (void)writer;
+void convertNull(RunContext& ctx, JReader& eventCursor, JReader& /*detailsCursor*/, JWriter& /*writer*/) {
   EventRecord record;
   record.readHeader(ctx, eventCursor, NoEvent);
   notImplemented(0xCD941);
 }
 
-ZORV_EVENT_CONVERTER(convertTour) {
-  (void)ctx;
-  (void)eventCursor;
-  (void)detailsCursor;
-  (void)writer;
+void convertTour(RunContext& /*ctx*/, JReader& /*eventCursor*/, JReader& /*detailsCursor*/, JWriter& /*writer*/) {
   notImplemented(0x551);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The common header of every converted event and the event loop of a level.
+// The common header of every converted event, and where an event stands on the map.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -67,8 +67,5 @@ struct EventPosition {
 EventPosition findEventPosition(const RunContext& ctx, int32_t eventId);
 // Indexes the current level's cells for findEventPosition until the grid's eventIndexValid is cleared.
 void indexEventPositions(RunContext& ctx);
-
-// Writes the level file's member "events"; sets ctx.nextEventId first.
-void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer);
 
 }  // namespace zorv

@@ -227,27 +227,19 @@ void RestSetting::write(JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertChain) {
-  ChainRecord chain;
-  chain.read(ctx, eventCursor, detailsCursor);
-  chain.write(ctx, writer);
+void convertChain(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<ChainRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertRandom) {
-  RandomEventRecord random;
-  random.read(ctx, eventCursor, detailsCursor);
-  random.write(ctx, writer);
+void convertRandom(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<RandomEventRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertGuidedTour) {
-  GuidedTourRecord tour;
-  tour.read(ctx, eventCursor, detailsCursor);
-  tour.write(ctx, writer);
+void convertGuidedTour(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<GuidedTourRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertRest) {
-  (void)ctx;
-  (void)eventCursor;
+void convertRest(RunContext& /*ctx*/, JReader& /*eventCursor*/, JReader& detailsCursor, JWriter& writer) {
   RestSetting rest;
   rest.read(detailsCursor);
   rest.write(writer);

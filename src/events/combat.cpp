@@ -220,16 +220,18 @@ void convertCombatEvent(RunContext& ctx, JReader& eventCursor, JReader& detailsC
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertCombat) { convertCombatEvent(ctx, eventCursor, detailsCursor, writer, false); }
+void convertCombat(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertCombatEvent(ctx, eventCursor, detailsCursor, writer, false);
+}
 
-ZORV_EVENT_CONVERTER(convertPickOneCombat) {
+void convertPickOneCombat(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   convertCombatEvent(ctx, eventCursor, detailsCursor, writer, true);
 }
 
 // The entry becomes the member "monster": a bare object inside the element object would not be
 // JSON. Only an array "details" holds an entry; from anything else the cursor would step into
 // the level's next event.
-ZORV_EVENT_CONVERTER(convertMonster) {
+void convertMonster(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   const JNode* details = eventCursor.findNth("details", 0);
   if (!details || details->elements == 0) return;
   MonsterEntry entry;

@@ -126,10 +126,8 @@ void EncounterRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertEncounter) {
-  EncounterRecord encounter;
-  encounter.read(ctx, eventCursor, detailsCursor);
-  encounter.write(ctx, writer);
+void convertEncounter(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<EncounterRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -87,19 +87,19 @@ void TransferEventRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertTeleporter) {
+void convertTeleporter(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   TransferEventRecord record;
   record.readTeleporter(ctx, eventCursor, detailsCursor);
   record.write(ctx, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertStairs) {
+void convertStairs(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   TransferEventRecord record;
   record.readStairs(ctx, eventCursor, detailsCursor);
   record.write(ctx, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertTransferModule) {
+void convertTransferModule(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   TransferEventRecord record;
   record.readTransferModule(ctx, eventCursor, detailsCursor);
   record.write(ctx, writer);

@@ -122,28 +122,20 @@ void AddToJournalRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertAddNpc) {
-  AddNpcRecord npc;
-  npc.read(ctx, eventCursor, detailsCursor);
-  npc.write(ctx, writer);
+void convertAddNpc(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<AddNpcRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertRemoveNpc) {
-  RemoveNpcRecord npc;
-  npc.read(ctx, eventCursor, detailsCursor);
-  npc.write(ctx, writer);
+void convertRemoveNpc(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<RemoveNpcRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertNpcSays) {
-  NpcSaysRecord says;
-  says.read(ctx, eventCursor, detailsCursor);
-  says.write(ctx, writer);
+void convertNpcSays(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<NpcSaysRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertJournal) {
-  AddToJournalRecord journal;
-  journal.read(ctx, eventCursor, detailsCursor);
-  journal.write(ctx, writer);
+void convertJournal(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<AddToJournalRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -251,34 +251,24 @@ void PassTimeRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertCamp) {
-  CampRecord camp;
-  camp.read(ctx, eventCursor, detailsCursor);
-  camp.write(ctx, writer);
+void convertCamp(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<CampRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertGainExperience) {
-  GainExperienceRecord experience;
-  experience.read(ctx, eventCursor, detailsCursor);
-  experience.write(ctx, writer);
+void convertGainExperience(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<GainExperienceRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertDamage) {
-  DamageRecord damage;
-  damage.read(ctx, eventCursor, detailsCursor);
-  damage.write(ctx, writer);
+void convertDamage(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<DamageRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertHealParty) {
-  HealPartyRecord heal;
-  heal.read(ctx, eventCursor, detailsCursor);
-  heal.write(ctx, writer);
+void convertHealParty(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<HealPartyRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertPassTime) {
-  PassTimeRecord passTime;
-  passTime.read(ctx, eventCursor, detailsCursor);
-  passTime.write(ctx, writer);
+void convertPassTime(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<PassTimeRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

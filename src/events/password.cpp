@@ -123,16 +123,12 @@ void QuestStageRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertEnterPassword) {
-  EnterPasswordRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertEnterPassword(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<EnterPasswordRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertQuestStage) {
-  QuestStageRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertQuestStage(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<QuestStageRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -173,22 +173,16 @@ void QuestionButtonRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertQuestionYesNo) {
-  QuestionYesNoRecord question;
-  question.read(ctx, eventCursor, detailsCursor);
-  question.write(ctx, writer);
+void convertQuestionYesNo(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<QuestionYesNoRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertQuestionList) {
-  QuestionListRecord question;
-  question.read(ctx, eventCursor, detailsCursor);
-  question.write(ctx, writer);
+void convertQuestionList(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<QuestionListRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertQuestionButton) {
-  QuestionButtonRecord question;
-  question.read(ctx, eventCursor, detailsCursor);
-  question.write(ctx, writer);
+void convertQuestionButton(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<QuestionButtonRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -92,10 +92,8 @@ void ShopRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertShop) {
-  ShopRecord shop;
-  shop.read(ctx, eventCursor, detailsCursor);
-  shop.write(ctx, writer);
+void convertShop(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<ShopRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -231,7 +231,7 @@ void SmallTownRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertSmallTown) {
+void convertSmallTown(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   SmallTownRecord town;
   town.read(ctx, eventCursor, detailsCursor);
   town.numberServices(ctx);

@@ -153,22 +153,16 @@ void TakePartyItemsRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertSounds) {
-  SoundsRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertSounds(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<SoundsRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertSpecialItems) {
-  SpecialItemRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertSpecialItems(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<SpecialItemRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertTakePartyItems) {
-  TakePartyItemsRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertTakePartyItems(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TakePartyItemsRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

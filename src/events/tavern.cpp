@@ -114,16 +114,12 @@ void TavernTalesRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertTavern) {
-  TavernRecord tavern;
-  tavern.read(ctx, eventCursor, detailsCursor);
-  tavern.write(ctx, writer);
+void convertTavern(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TavernRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertTavernTales) {
-  TavernTalesRecord tales;
-  tales.read(ctx, eventCursor, detailsCursor);
-  tales.write(ctx, writer);
+void convertTavernTales(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TavernTalesRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -143,16 +143,12 @@ void TrainingHallRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertTemple) {
-  TempleRecord temple;
-  temple.read(ctx, eventCursor, detailsCursor);
-  temple.write(ctx, writer);
+void convertTemple(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TempleRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertTrainingHall) {
-  TrainingHallRecord hall;
-  hall.read(ctx, eventCursor, detailsCursor);
-  hall.write(ctx, writer);
+void convertTrainingHall(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TrainingHallRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -93,16 +93,12 @@ void VaultRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertTextStatement) {
-  TextStatementRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertTextStatement(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<TextStatementRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertVault) {
-  VaultRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertVault(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<VaultRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -192,16 +192,12 @@ void GiveTreasureRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 }  // namespace
 
-ZORV_EVENT_CONVERTER(convertGiveTreasure) {
-  GiveTreasureRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertGiveTreasure(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<GiveTreasureRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertCombatTreasure) {
-  CombatTreasureRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertCombatTreasure(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<CombatTreasureRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

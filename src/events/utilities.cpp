@@ -184,10 +184,8 @@ void UtilitiesRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertUtilities) {
-  UtilitiesRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertUtilities(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<UtilitiesRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

@@ -183,16 +183,12 @@ void WhoTriesRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.endObject();
 }
 
-ZORV_EVENT_CONVERTER(convertWhoPays) {
-  WhoPaysRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertWhoPays(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<WhoPaysRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
-ZORV_EVENT_CONVERTER(convertWhoTries) {
-  WhoTriesRecord record;
-  record.read(ctx, eventCursor, detailsCursor);
-  record.write(ctx, writer);
+void convertWhoTries(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
+  convertRecord<WhoTriesRecord>(ctx, eventCursor, detailsCursor, writer);
 }
 
 }  // namespace zorv

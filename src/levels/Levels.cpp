@@ -15,7 +15,7 @@
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
 #include "driver/RunContext.hpp"
-#include "events/EventRecord.hpp"
+#include "events/EventDispatch.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "levels/MapGrid.hpp"

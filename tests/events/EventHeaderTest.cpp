@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "events/EventRecord.hpp"
 #include "events/EventTestSupport.hpp"
 
 namespace zorv::test {

@@ -9,7 +9,7 @@
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
 #include "driver/RunContext.hpp"
-#include "events/EventRecord.hpp"
+#include "events/EventDispatch.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv::test {
