@@ -1,5 +1,7 @@
 // The classes database: the design system exports no classes, so six are built in; only the
 // design's starting equipment level picks their starting equipment.
+#include "databases/Classes.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,10 +10,6 @@
 #include "databases/RecordDatabase.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
-#include "platform/Console.hpp"
-#include "platform/Fatal.hpp"
-#include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -96,7 +94,7 @@ struct ClassDefinition {
   ItemNames baseclasses;
 
   void read(const BuiltInClass& cls, std::string_view levelText);
-  void write(OutputFile& out) const;
+  void write(RecordDatabaseFile& out) const;
 };
 
 void ClassDefinition::read(const BuiltInClass& cls, std::string_view levelText) {
@@ -107,39 +105,28 @@ void ClassDefinition::read(const BuiltInClass& cls, std::string_view levelText) 
   baseclasses = {cls.baseclass};
 }
 
-// Classes.txt has its own file, so the shared database stream stays free.
-void writeLine(OutputFile& out, std::string_view key, std::string_view value) {
-  out.write(key);
-  out.write(" = ");
-  out.write(value);
-  out.write('\n');
-}
-
-void ClassDefinition::write(OutputFile& out) const {
+void ClassDefinition::write(RecordDatabaseFile& out) const {
   out.write("\\(BEGIN)\n");
-  writeLine(out, "name", name);
-  writeLine(out, "HitDiceLevelBonus", hitDiceLevelBonus);
-  writeLine(out, "HitDiceBaseclass", hitDiceBaseclass);
-  writeLine(out, "StrengthBonusDice", strengthBonusDice);
-  for (std::string_view item : startingEquipment) writeLine(out, "Starting Equipment", item);
-  for (std::string_view baseclass : baseclasses) writeLine(out, "Baseclass", baseclass);
+  out.writeField("name", name);
+  out.writeField("HitDiceLevelBonus", hitDiceLevelBonus);
+  out.writeField("HitDiceBaseclass", hitDiceBaseclass);
+  out.writeField("StrengthBonusDice", strengthBonusDice);
+  for (std::string_view item : startingEquipment) out.writeField("Starting Equipment", item);
+  for (std::string_view baseclass : baseclasses) out.writeField("Baseclass", baseclass);
   out.write("\\(END)\n");
 }
+
+// Classes.txt has its own file, so the shared database stream stays free.
+constexpr DatabaseHead ClassesHead = {
+    "Classes.txt",
+    "// Class database file\n"
+    "// The line above **must** be the first line of the classes file!!!\n",
+    "ConvertZORV", "", "Cannot open file Classes.txt for writing\n"};
 
 }  // namespace
 
 void convertClasses(RunContext& ctx, JReader& global) {
-  OutputFile out;
-  if (!out.open(ctx.outputPath("Classes.txt"), "Classes.txt", OutputFile::Mode::Text)) {
-    consolePrint("Cannot open file Classes.txt for writing\n");
-    // A run that lost an output must not end with "All Done.".
-    fatalError("Cannot open output file 'Classes.txt'");
-  }
-  out.write("// Class database file\n");
-  out.write("// The line above **must** be the first line of the classes file!!!\n");
-  out.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
-  out.write("// ConvertZORV version " + std::string(converterVersion) + "\n");
-
+  RecordDatabaseFile out(ctx, ClassesHead);
   const std::string levelText = global.getString("start_equipment_level");
   for (const BuiltInClass& cls : kBuiltInClasses) {
     ClassDefinition definition;

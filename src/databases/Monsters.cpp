@@ -8,9 +8,7 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
-#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -152,26 +150,16 @@ void MonsterRecord::write(RunContext& ctx) const {
   f.write("\\(END)\n");
 }
 
-// The shared stream must never point at a file that is gone, even when the run aborts.
-struct SharedStreamUse {
-  RunContext& ctx;
-  ~SharedStreamUse() { ctx.databaseStream = nullptr; }
-};
+constexpr DatabaseHead MonstersHead = {
+    "monsters.txt",
+    "// Monster database file\n"
+    "// The line above **must** be the first line of the monsters file!!!\n\n",
+    "ConverZORV", "Monsters", ""};
 
 }  // namespace
 
 void convertMonsters(RunContext& ctx, JReader& monsters) {
-  if (ctx.databaseStream) fatalError("Internal error in Monsters.  f not null");
-  OutputFile file;
-  if (!file.open(ctx.outputPath("monsters.txt"), "monsters.txt", OutputFile::Mode::Text)) {
-    fatalError(format("Cannot open output file '%s'", "monsters.txt"));
-  }
-  ctx.databaseStream = &file;
-  SharedStreamUse use{ctx};
-  file.write("// Monster database file\n");
-  file.write("// The line above **must** be the first line of the monsters file!!!\n\n");
-  file.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
-  file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
+  RecordDatabaseFile file(ctx, MonstersHead);
 
   ctx.designMonsterNames.clear();
   monsters.forEachElement([&](JReader& element) {

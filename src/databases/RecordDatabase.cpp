@@ -2,16 +2,48 @@
 
 #include <string>
 
+#include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 
+namespace {
+
+void writeFieldLine(OutputFile& out, std::string_view key, std::string_view value) {
+  out.write(key);
+  out.write(" = ");
+  out.write(value);
+  out.write('\n');
+}
+
+}  // namespace
+
+RecordDatabaseFile::RecordDatabaseFile(RunContext& ctx, const DatabaseHead& head)
+    : ctx_(ctx), shared_(!head.sharedBy.empty()) {
+  // No run leaves the stream taken: every database gives it back.
+  if (shared_ && ctx.databaseStream) {
+    fatalError(format("Internal error in %s.  f not null", std::string(head.sharedBy).c_str()));
+  }
+  createOutput(ctx, out_, head.fileName, OutputFile::Mode::Text, head.failureNote);
+  if (shared_) ctx.databaseStream = &out_;
+  out_.write(head.openingLines);
+  out_.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
+  out_.write("// " + std::string(head.program) + " version " + std::string(converterVersion) + "\n");
+}
+
+RecordDatabaseFile::~RecordDatabaseFile() {
+  if (shared_) ctx_.databaseStream = nullptr;
+}
+
+void RecordDatabaseFile::writeField(std::string_view key, std::string_view value) {
+  writeFieldLine(out_, key, value);
+}
+
 void writeField(RunContext& ctx, std::string_view key, std::string_view value) {
-  OutputFile& f = *ctx.databaseStream;
-  f.write(key);
-  f.write(" = ");
-  f.write(value);
-  f.write('\n');
+  writeFieldLine(*ctx.databaseStream, key, value);
 }
 
 void writeIntField(RunContext& ctx, std::string_view key, int32_t value) {

@@ -9,9 +9,7 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
-#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -177,25 +175,15 @@ void SpellRecord::write(RunContext& ctx) const {
   f.write("\\(END)\n");
 }
 
-// The shared stream must never point at a file that is gone, even when the run aborts.
-struct SharedStreamUse {
-  RunContext& ctx;
-  ~SharedStreamUse() { ctx.databaseStream = nullptr; }
-};
+constexpr DatabaseHead SpellsHead = {
+    "spells.txt",
+    "// Spell database file\n",
+    "ConverZORV", "Spells", ""};
 
 }  // namespace
 
 void convertSpells(RunContext& ctx, JReader& spells) {
-  if (ctx.databaseStream) fatalError("Internal error in Spells.  f not null");
-  OutputFile file;
-  if (!file.open(ctx.outputPath("spells.txt"), "spells.txt", OutputFile::Mode::Text)) {
-    fatalError(format("Cannot open output file '%s'", "spells.txt"));
-  }
-  ctx.databaseStream = &file;
-  SharedStreamUse use{ctx};
-  file.write("// Spell database file\n");
-  file.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
-  file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
+  RecordDatabaseFile file(ctx, SpellsHead);
 
   spells.forEachElement([&](JReader& element) {
     JReader spell(element);  // optional is false again: a missing key is reported

@@ -9,9 +9,7 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
-#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -75,11 +73,11 @@ std::string damageDice(int32_t dice, int32_t sides, int32_t bonus) {
 
 std::string_view yesNo(bool value) { return value ? "yes" : "no"; }
 
-// The shared stream must never point at a file that is gone, even when the run aborts.
-struct SharedStreamUse {
-  RunContext& ctx;
-  ~SharedStreamUse() { ctx.databaseStream = nullptr; }
-};
+constexpr DatabaseHead ItemsHead = {
+    "items.txt",
+    "// Item database file\n"
+    "// The line above **must** be the first line of the items file!!!\n\n",
+    "ConverZORV", "items", ""};
 
 }  // namespace
 
@@ -169,17 +167,7 @@ void ItemRecord::write(RunContext& ctx) const {
 }
 
 void convertItems(RunContext& ctx, JReader& items) {
-  if (ctx.databaseStream) fatalError("Internal error in items.  f not null");
-  OutputFile file;
-  if (!file.open(ctx.outputPath("items.txt"), "items.txt", OutputFile::Mode::Text)) {
-    fatalError(format("Cannot open output file '%s'", "items.txt"));
-  }
-  ctx.databaseStream = &file;
-  SharedStreamUse use{ctx};
-  file.write("// Item database file\n");
-  file.write("// The line above **must** be the first line of the items file!!!\n\n");
-  file.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
-  file.write("// ConverZORV version " + std::string(converterVersion) + "\n");
+  RecordDatabaseFile file(ctx, ItemsHead);
 
   std::vector<ItemRecord>& list = ctx.designItems.items;
   items.forEachElement([&](JReader& element) {

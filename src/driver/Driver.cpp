@@ -8,7 +8,7 @@
 
 #include "art/ArtMap.hpp"
 #include "databases/Monsters.hpp"
-#include "databases/RecordDatabase.hpp"
+#include "databases/Classes.hpp"
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/RunContext.hpp"

@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
-#include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -233,13 +232,9 @@ void writeExperienceLevels(JWriter& writer) {
 void writeGlobalData(RunContext& ctx, JReader& global) {
   static constexpr std::string_view kFileName = "GlobalData.txt";
   OutputFile file;
-  if (!file.open(ctx.outputPath(kFileName), kFileName, OutputFile::Mode::Raw)) {
-    fatalError(format("Cannot open output file '%s'", kFileName.data()));
-  }
+  createOutput(ctx, file, kFileName, OutputFile::Mode::Raw);
   JWriter writer(file);
-  writer.openObject();
-  writer.writeString("ZORVExport Version", format("%s:%s", ctx.buildDate.c_str(), ctx.buildTime.c_str()));
-  writer.writeString("ConverZORV Version", converterVersion);
+  writeJsonHead(ctx, writer);
   writer.writeString("version", "0.914");
   writer.writeString("designName", global.getString("design_name"));
 

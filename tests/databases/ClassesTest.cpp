@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestSupport.hpp"
-#include "databases/RecordDatabase.hpp"
+#include "databases/Classes.hpp"
 #include "driver/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"

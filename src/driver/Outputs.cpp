@@ -1,0 +1,26 @@
+#include "driver/Outputs.hpp"
+
+#include <string>
+
+#include "driver/RunContext.hpp"
+#include "json/JWriter.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/Version.hpp"
+
+namespace zorv {
+
+void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
+                  std::string_view note) {
+  if (file.open(ctx.outputPath(fileName), fileName, mode)) return;
+  if (!note.empty()) consolePrint(note);
+  fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
+}
+
+void writeJsonHead(const RunContext& ctx, JWriter& writer) {
+  writer.openObject();
+  writer.writeString("ZORVExport Version", format("%s:%s", ctx.buildDate.c_str(), ctx.buildTime.c_str()));
+  writer.writeString("ConverZORV Version", converterVersion);
+}
+
+}  // namespace zorv

@@ -1,0 +1,21 @@
+#pragma once
+// The run's output files: each is created in the input folder, and every JSON output begins with
+// the same head.
+#include <string_view>
+
+#include "platform/OutputFile.hpp"
+
+namespace zorv {
+
+class JWriter;
+struct RunContext;
+
+// Creates (or truncates) fileName in the input folder. When it cannot, the run ends with
+// "Cannot open output file '%s'", after `note` on the console when one is given.
+void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
+                  std::string_view note = {});
+
+// Opens the root object with the export's build stamp and the converter's version.
+void writeJsonHead(const RunContext& ctx, JWriter& writer);
+
+}  // namespace zorv
