@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the converter and the design generator in Release (build-perf/) and runs the benchmark:
-# generated designs from small to huge, converted in a scratch folder, against Python's
-# json.load of the same files. Extra arguments go to tools/benchmark.py (see its --help).
+# dense and padded generated designs of about 40 MB and 170 MB converted on all processors, two
+# and one, side by side with Python's json.load of the same files, and the growth of time from
+# 10 MB up. A few minutes; not part of the tests. Extra arguments go to tools/benchmark.py (see
+# its --help: --baseline compares another build in the same rounds).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 need_packages time python3
 cmake -S "$ROOT" -B "$ROOT/build-perf" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=OFF \
