@@ -262,6 +262,11 @@ def processor_sets(choice):
     return sets, note
 
 
+def load_average():
+    """The system's 1-minute load average: what else the shared machine was running."""
+    return f"{os.getloadavg()[0]:.1f}" if hasattr(os, "getloadavg") else "unknown"
+
+
 def mb(n):
     return n / 1e6
 
@@ -311,6 +316,7 @@ def main():
     os.makedirs(scratch)
     open(marker, "w").close()
     started = time.perf_counter()
+    load_before = load_average()
 
     def progress(text):
         print(f"... {time.perf_counter() - started:5.0f} s  {text}", file=sys.stderr, flush=True)
@@ -405,7 +411,8 @@ def main():
     print(f"Machine: {machine()}")
     print(f"Converter: {args.converter}" + (f"; baseline: {args.baseline}" if args.baseline else ""))
     print(f"{args.runs} rounds per figure, median; seed {args.seed}; "
-          f"{time.perf_counter() - started:.0f} s in all")
+          f"{time.perf_counter() - started:.0f} s in all; load average {load_before} before, "
+          f"{load_average()} after")
     if sets_note:
         print(f"({sets_note})")
     if not os.access(GNU_TIME, os.X_OK):
