@@ -19,6 +19,7 @@
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
+#include "platform/Workers.hpp"
 
 namespace zorv {
 
@@ -139,7 +140,7 @@ struct RunInputs {
   RunInputs& operator=(const RunInputs&) = delete;
 };
 
-int run(const std::vector<std::string>& args) {
+int run(const std::vector<std::string>& args, const RunOptions& options) {
   consolePrint(banner);
   consolePrint("\n");
   if (args.size() != 1) fatalError("No input file specified");
@@ -152,6 +153,7 @@ int run(const std::vector<std::string>& args) {
 
   RunContext ctx;
   ctx.inputFolder = folderOf(path);
+  ctx.workerCount = options.workers ? options.workers : processorCount();
   const std::string artMapPath = ctx.outputPath("ZORVArtMap.txt");
   {
     FilePtr artMap = openForReading(artMapPath);
@@ -181,10 +183,10 @@ int run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int runConverter(const std::vector<std::string>& args) {
+int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
   int status = 1;
   try {
-    status = run(args);
+    status = run(args, options);
   } catch (const ConversionAbort&) {
     status = 1;
   } catch (const std::bad_alloc&) {

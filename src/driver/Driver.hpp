@@ -4,8 +4,13 @@
 
 namespace zorv {
 
+// What a run may be told beyond its arguments; the defaults are a user's run.
+struct RunOptions {
+  unsigned workers = 0;  // threads at once; 0: one per processor this process may use
+};
+
 // The whole run: arguments without the program name. Returns the process exit status
 // (0 after a successful run, 1 after any fatal error).
-int runConverter(const std::vector<std::string>& args);
+int runConverter(const std::vector<std::string>& args, const RunOptions& options = {});
 
 }  // namespace zorv

@@ -19,6 +19,9 @@ struct RunContext {
   std::string inputFolder;
   std::string buildDate;
   std::string buildTime;
+  // Driver: how many threads may run at once (the processors this process may use, unless the
+  // run says otherwise); 1 does everything on the calling thread.
+  unsigned workerCount = 1;
 
   // Art map loader, at start-up; read-only afterwards.
   ArtMapTable artMap;

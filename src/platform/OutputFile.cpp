@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 
@@ -25,10 +31,15 @@ bool isRunInput(const std::string& path) {
 void setRunInputs(std::vector<std::string> paths) { runInputs = std::move(paths); }
 
 // An abandoned file keeps what was written to it, as far as it got.
-OutputFile::~OutputFile() {
+OutputFile::~OutputFile() { abandon(); }
+
+void OutputFile::abandon() {
+  sink_ = nullptr;
   if (!file_) return;
   if (used_) std::fwrite(buffer_, 1, used_, file_);
+  used_ = 0;
   std::fclose(file_);
+  file_ = nullptr;
 }
 
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
@@ -113,6 +124,30 @@ void OutputFile::close() {
   std::FILE* f = file_;
   file_ = nullptr;
   if (std::fclose(f) != 0) fatalError(format("Cannot write output file '%s'", name_.c_str()));
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+  struct stat st {};
+  if (lstat(to.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::rename(from.c_str(), to.c_str()) == 0;
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  bool ok = out != nullptr;
+  // Small: under a memory limit the stack may not grow.
+  char buffer[4096];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    if (n == 0) break;
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  }
+  ok = ok && !std::ferror(in);
+  std::fclose(in);
+  if (out && std::fclose(out) != 0) ok = false;
+  return ok && std::remove(from.c_str()) == 0;
+#endif
 }
 
 }  // namespace zorv

@@ -63,6 +63,8 @@ class OutputFile {
 
   void flush();  // fatal "Cannot write output file '%s'" on failure
   void close();  // flush and close; fatal on failure
+  // Writes what is buffered and closes, silently: what an abandoned file leaves.
+  void abandon();
 
  private:
   // One write and flush of a created file; fatal on failure.
@@ -80,5 +82,10 @@ class OutputFile {
   size_t used_ = 0;
   char buffer_[1 << 16];
 };
+
+// Puts the finished file at `from` in the place of `to`, replacing what is there (also on
+// Windows). A link at `to` is followed, as writing to it would be: the bytes go where it points.
+// False when that fails; `from` may then still exist.
+bool replaceFile(const std::string& from, const std::string& to);
 
 }  // namespace zorv

@@ -517,6 +517,43 @@ TEST_F(FaultTest, ClosedPipeOnStandardOutputStopsNothing) {
   EXPECT_NE(r.err.find("Error: Cannot open output file 'Classes.txt'"), std::string::npos) << r.err;
 }
 
+#ifdef ZORV_GENERATOR
+// Memory that runs out while the levels are converted side by side, on a worker or on the main
+// thread, wherever it happens: the run completes or ends with the message, never with a signal
+// or std::terminate, and leaves no temporary file of a level.
+TEST_F(FaultTest, RunningOutOfMemoryWhileConvertingLevelsEndsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#else
+  std::string cmd = std::string("'") + ZORV_GENERATOR + "' --size medium --mode wild --seed 2 --levels 6 --out '" +
+                    input.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int levelFailures = 0;
+  // Where a limit bites depends on the processors and the allocator, so many limits are tried.
+  for (rlim_t megabytes = 24; megabytes <= 120; megabytes += 8) {
+    SCOPED_TRACE(megabytes);
+    for (const auto& e : fs::directory_iterator(input)) {
+      const std::string name = e.path().filename().string();
+      if (name != "design.json" && name != "ZORVArtMap.txt") fs::remove(e.path());
+    }
+    snapshot();
+    RunOptions options;
+    options.memoryLimit = megabytes << 20;
+    RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
+    if (r.status != 0) {
+      expectFatal(r, "Out of memory");
+      if (r.out.find("Converting level") != std::string::npos) ++levelFailures;
+    }
+    for (const auto& e : fs::directory_iterator(input)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "design.json" || e.path().extension() == ".txt") << "left behind: " << name;
+    }
+  }
+  RecordProperty("failures while converting levels", levelFailures);
+#endif
+}
+#endif
+
 }  // namespace
 }  // namespace zorv::test
 

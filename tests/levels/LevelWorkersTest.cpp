@@ -3,6 +3,7 @@
 // the run part-way or a level's file cannot be created.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int status = -1;
   std::string out;
   std::string err;
@@ -28,21 +29,21 @@ struct Design {
   std::string json;
   std::string artMap;
   std::vector<std::string> folders;  // made in the input folder before the run
+  std::map<std::string, std::string> files;  // written there before the run
 };
 
-Run convertWith(unsigned workers, const Design& design) {
+RunResult convertWith(unsigned workers, const Design& design) {
   ScratchDir dir;
   writeFile(dir.file("design.json"), design.json);
   writeFile(dir.file("ZORVArtMap.txt"), design.artMap);
   for (const std::string& folder : design.folders) fs::create_directory(dir.file(folder));
-  setLevelWorkers(workers);
-  Run run;
+  for (const auto& [name, bytes] : design.files) writeFile(dir.file(name), bytes);
+  RunResult run;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  run.status = runConverter({dir.file("design.json")});
+  run.status = runConverter({dir.file("design.json")}, RunOptions{workers});
   run.err = testing::internal::GetCapturedStderr();
   run.out = testing::internal::GetCapturedStdout();
-  setLevelWorkers(0);
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());
   }
@@ -50,9 +51,9 @@ Run convertWith(unsigned workers, const Design& design) {
 }
 
 void expectSameRuns(const Design& design, const std::string& what) {
-  const Run inTurn = convertWith(1, design);
+  const RunResult inTurn = convertWith(1, design);
   for (unsigned workers : {2u, 5u}) {
-    const Run apart = convertWith(workers, design);
+    const RunResult apart = convertWith(workers, design);
     EXPECT_EQ(apart.status, inTurn.status) << what << ", " << workers << " workers";
     EXPECT_EQ(apart.out, inTurn.out) << what << ", " << workers << " workers";
     EXPECT_EQ(apart.err, inTurn.err) << what << ", " << workers << " workers";
@@ -104,33 +105,93 @@ TEST(LevelWorkers, LeaveWhatConvertingInTurnLeaves) {
 
   LevelSource tooLarge = level("3", 101, "[]");
   const std::vector<std::pair<std::string, Design>> cases = {
-      {"cells carried from level to level", {withStamp(carried), artMap, {}}},
+      {"cells carried from level to level", {withStamp(carried), artMap, {}, {}}},
       {"a map too large in the third level",
        {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[]"), tooLarge,
                             level("4", 2, "[]")})),
         artMap,
+        {},
         {}}},
       {"a cell outside the grid in the second level",
        {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[" + cell(0, 0) + "," + cell(100, 0) + "]"),
                             level("3", 2, "[]")})),
         artMap,
+        {},
         {}}},
       {"an unsupported event in the second level",
        {withStamp(designOf({level("1", 2, "[]", "[" + unknownEvent + "]"), level("2", 2, "[]", "[" + tourEvent + "]"),
                             level("3", 2, "[]")})),
         artMap,
+        {},
         {}}},
       {"the second level's file blocked by a folder",
-       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]"), level("3", 2, "[]")})), artMap, {"Level002.txt"}}},
+       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]"), level("3", 2, "[]")})), artMap, {"Level002.txt"}, {}}},
       {"a level without a map, twice the same id",
        {withStamp(designOf({level("1", 0, "[]"), level("1", 2, "[" + cell(1, 0) + "]"), level("-1", 1, "[]")})),
         "",
+        {},
         {}}},
+      {"level files of an earlier run replaced",
+       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]")})),
+        artMap,
+        {},
+        {{"Level001.txt", std::string(200000, 'x')}, {"Level002.txt", "old"}}}},
   };
   for (const auto& [what, design] : cases) expectSameRuns(design, what);
 }
 
+// A level that fails while later, larger levels are being written on other workers: the folder
+// holds the levels before it complete, the failed one as far as it got, nothing of a later one
+// and no temporary file.
+TEST(LevelWorkers, FailureInALevelLeavesTheFolderOfARunInTurn) {
+  std::string cells;
+  for (int i = 0; i < 10000; ++i) cells += (i ? "," : "") + cell(i % 100, i / 100);
+  LevelSource tooLarge = level("3", 2, "[]");
+  tooLarge.height = 101;
+  const Design design{withStamp(designOf({level("1", 2, "[]"), level("2", 100, "[" + cells + "]"), tooLarge,
+                                          level("4", 100, "[" + cells + "]"), level("5", 100, "[" + cells + "]"),
+                                          level("6", 100, "[" + cells + "]")})),
+                      "\"Brick\",\"brick.png\"\n",
+                      {},
+                      {}};
+  const RunResult inTurn = convertWith(1, design);
+  const RunResult apart = convertWith(5, design);
+  for (const RunResult* run : {&inTurn, &apart}) {
+    EXPECT_EQ(run->status, 1);
+    std::vector<std::string> levelFiles;
+    for (const auto& [name, bytes] : run->files) {
+      if (name.rfind("Level", 0) == 0) levelFiles.push_back(name);
+    }
+    EXPECT_EQ(levelFiles, (std::vector<std::string>{"Level001.txt", "Level002.txt", "Level003.txt"}));
+    const std::string& failed = run->files.at("Level003.txt");
+    const std::string end = "\"height\":\"101\"";
+    EXPECT_EQ(failed.substr(failed.size() - std::min(failed.size(), end.size())), end);
+  }
+  EXPECT_EQ(apart.files, inTurn.files);
+  EXPECT_EQ(apart.out, inTurn.out);
+}
+
 #ifndef _WIN32
+// A level file that is a link stays one: the level is written where it points.
+TEST(LevelWorkers, LevelFileThatIsALinkIsWrittenThrough) {
+  const Design design{withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]")})), "", {}, {}};
+  const RunResult inTurn = convertWith(1, design);
+  ScratchDir dir;
+  fs::create_directory(dir.file("in"));
+  writeFile(dir.file("in/design.json"), design.json);
+  writeFile(dir.file("in/ZORVArtMap.txt"), "");
+  writeFile(dir.file("elsewhere.txt"), "old");
+  fs::create_symlink(dir.file("elsewhere.txt"), dir.file("in/Level002.txt"));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runConverter({dir.file("in/design.json")}, RunOptions{2}), 0);
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(fs::is_symlink(dir.file("in/Level002.txt")));
+  EXPECT_EQ(readFile(dir.file("elsewhere.txt")), inTurn.files.at("Level002.txt"));
+  EXPECT_EQ(readFile(dir.file("in/Level001.txt")), inTurn.files.at("Level001.txt"));
+}
+
 // Generated designs exercise every event type and many reports across levels.
 TEST(LevelWorkers, GeneratedDesignsConvertAlike) {
   for (const char* mode : {"valid", "wild"}) {
@@ -138,7 +199,7 @@ TEST(LevelWorkers, GeneratedDesignsConvertAlike) {
     const std::string command = std::string("'") + ZORV_GENERATOR + "' --size small --mode " + mode +
                                 " --seed 3 --levels 5 --out '" + dir.path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    Design design{readFile(dir.file("design.json")), readFile(dir.file("ZORVArtMap.txt")), {}};
+    Design design{readFile(dir.file("design.json")), readFile(dir.file("ZORVArtMap.txt")), {}, {}};
     expectSameRuns(design, mode);
   }
 }

@@ -1,0 +1,357 @@
+// Levels side by side. Each level is converted on a worker, which writes the level's file under a
+// temporary name of its own in the output folder and keeps, in order, what it shows or reports
+// and the points where its file is created and closed. The main thread plays those logs back in
+// level order while the levels are converted: it shows the texts, creates each level's file where
+// converting in turn creates it (so that a file that cannot be created fails at the same point),
+// and at the level's close puts the finished temporary file in its place. A failure in a level
+// puts what that level wrote in place and leaves no file of a later level.
+//
+// The only thing a level takes from the one before is the run-wide cell grid: a level reads its
+// cells into a grid of its own, and in level order they are laid over the run-wide grid, which
+// is then copied back for the rest of the level.
+#include "levels/LevelWorkers.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/RunContext.hpp"
+#include "json/JReader.hpp"
+#include "json/JWriter.hpp"
+#include "levels/LevelHalves.hpp"
+#include "levels/MapGrid.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/OutputFile.hpp"
+#include "platform/Workers.hpp"
+
+namespace zorv {
+
+namespace {
+
+// One lock for the levels' logs and the order of the work. The main thread waits on `logged`
+// (a level's log, its end, the pool stopping), the workers on `changed`.
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable logged;
+  std::condition_variable changed;
+  bool stopping = false;
+};
+
+class LevelJob : public ConsoleSink {
+ public:
+  LevelJob(const RunContext& runCtx, const JReader& level, size_t index, Shared& shared)
+      : runCtx_(runCtx), cursor_(level), half_(cursor_), index_(index), shared_(shared) {
+    // The walk over the levels leaves its cursor optional, and the level is read through it.
+    cursor_.optional = level.optional;
+  }
+
+  void print(std::string_view text) override { add(Entry::Print, text); }
+  void readLine() override { add(Entry::ReadLine, {}); }
+  void report(std::string_view text, OutputFile* errorLog) override { add(Entry::Report, text, errorLog); }
+  void fatal(std::string_view message) override { fatalMessage_ = std::string(message); }
+
+  // On its worker: the first half, up to the level's own cells.
+  void start() {
+    run([this] {
+      // Made here, on the worker: a level's grid is large, and only levels in progress need one.
+      ctx_ = std::make_unique<RunContext>(runCtx_.forOneLevel());
+      fileName_ = levelFileName(cursor_);
+      add(Entry::Open, fileName_);
+      const std::string temporary = runCtx_.outputPath(format("%s.%zu.part", fileName_.c_str(), index_));
+      if (!file_.open(temporary, fileName_, OutputFile::Mode::Raw)) {
+        fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
+      }
+      temporary_ = temporary;
+      writeLevelHead(*ctx_, writer_);
+      convertLevelStart(*ctx_, cursor_, writer_, half_);
+    });
+  }
+  // In level order: the level's cells laid over the run-wide grid, which then becomes its own.
+  void takeGrid(LevelCellGrid& runWide) {
+    run([&] {
+      LevelCellGrid& own = *ctx_->cellGrid;
+      mergeListedCells(runWide, own);
+      if (half_.overland != 0) applyOverlandBackdrops(runWide, ctx_->mapWidth, ctx_->mapHeight);
+      own.cells = runWide.cells;
+      own.listing.clear();
+    });
+  }
+  void finish() {
+    run([this] {
+      convertLevelRest(*ctx_, cursor_, writer_, half_);
+      writer_.endObject();
+      file_.close();
+      ctx_->cellGrid.reset();
+      add(Entry::Close, {});
+    });
+  }
+  bool failed() const { return failed_; }
+
+  // On the main thread, in level order: shows, reports and places what the level does, as it
+  // comes, and raises the level's failure. False when the workers stopped before the level ended.
+  bool playBack(RunContext& runCtx) {
+    std::vector<Entry> batch;
+    for (;;) {
+      bool ended = false;
+      {
+        std::unique_lock<std::mutex> lock(shared_.mutex);
+        shared_.logged.wait(lock, [&] { return !log_.empty() || ended_ || shared_.stopping; });
+        batch.swap(log_);
+        if (batch.empty()) {
+          if (!ended_) return false;
+          ended = true;
+        }
+      }
+      if (ended) raise(runCtx);
+      for (Entry& e : batch) {
+        switch (e.kind) {
+          case Entry::Print:
+            consolePrint(e.text);
+            break;
+          case Entry::ReadLine:
+            consoleReadLine();
+            break;
+          case Entry::Report:
+            consolePrint(e.text);
+            if (e.errorLog) e.errorLog->write(e.text);
+            break;
+          case Entry::Open: {
+            // Created where converting in turn creates it, with the same failure; the level's
+            // bytes replace it at the close. Not on the stack, which may not grow under a
+            // memory limit.
+            auto file = std::make_unique<OutputFile>();
+            if (!file->open(runCtx.outputPath(fileName_), fileName_, OutputFile::Mode::Raw)) {
+              fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
+            }
+            file->close();
+            break;
+          }
+          case Entry::Close:
+            if (!place(runCtx)) fatalError(format("Cannot write output file '%s'", fileName_.c_str()));
+            for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
+            runCtx.mapWidth = ctx_->mapWidth;
+            runCtx.mapHeight = ctx_->mapHeight;
+            runCtx.currentLevelIndex = ctx_->currentLevelIndex;
+            runCtx.nextEventId = ctx_->nextEventId;
+            return true;
+        }
+      }
+      batch.clear();
+    }
+  }
+
+  // Once no worker runs: a file not put in its place leaves nothing behind.
+  void discard() {
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    temporary_.clear();
+  }
+
+ private:
+  struct Entry {
+    enum Kind { Print, ReadLine, Report, Open, Close } kind;
+    std::string text;
+    OutputFile* errorLog = nullptr;
+  };
+
+  void add(Entry::Kind kind, std::string_view text, OutputFile* errorLog = nullptr) {
+    Entry entry{kind, std::string(text), errorLog};
+    {
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      log_.push_back(std::move(entry));
+    }
+    shared_.logged.notify_one();
+  }
+
+  bool place(const RunContext& runCtx) {
+    if (temporary_.empty()) return true;
+    if (!replaceFile(temporary_, runCtx.outputPath(fileName_))) return false;
+    temporary_.clear();
+    return true;
+  }
+
+  // The level's file as far as it got, as converting in turn leaves it, then its failure.
+  [[noreturn]] void raise(const RunContext& runCtx) {
+    place(runCtx);
+    if (error_) std::rethrow_exception(error_);
+    fatalError(*fatalMessage_);
+  }
+
+  // A failure ends the level: nothing allocates between it and the main thread seeing it, so
+  // that running out of memory on a worker ends the run like on the main thread.
+  template <typename Step>
+  void run(Step step) {
+    if (failed_) return;
+    setThreadConsoleSink(this);
+    try {
+      step();
+    } catch (const ConversionAbort&) {
+      // fatalError leaves its message; any other abort is raised again as it is.
+      if (!fatalMessage_) error_ = std::current_exception();
+      failed_ = true;
+    } catch (...) {
+      error_ = std::current_exception();
+      failed_ = true;
+    }
+    setThreadConsoleSink(nullptr);
+    if (!failed_) return;
+    file_.abandon();
+    {
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      ended_ = true;
+    }
+    shared_.logged.notify_one();
+  }
+
+  const RunContext& runCtx_;
+  std::unique_ptr<RunContext> ctx_;
+  JReader cursor_;
+  LevelHalf half_;
+  const size_t index_;
+  Shared& shared_;
+  std::string fileName_;
+  std::string temporary_;  // the level's file until it is put in its place
+  OutputFile file_;
+  JWriter writer_{file_};
+  std::optional<std::string> fatalMessage_;
+  std::exception_ptr error_;
+  bool failed_ = false;
+  std::vector<Entry> log_;  // not yet played back
+  bool ended_ = false;      // failed: the log is complete
+};
+
+class LevelWorkers {
+ public:
+  LevelWorkers(RunContext& ctx, std::vector<std::unique_ptr<LevelJob>>& jobs, Shared& shared, unsigned count)
+      : ctx_(ctx),
+        jobs_(jobs),
+        shared_(shared),
+        done_(jobs.size(), false),
+        window_(std::clamp<size_t>(jobs.size() / 2, 2, count + 2)),
+        threads_([this] {
+          std::lock_guard<std::mutex> lock(shared_.mutex);
+          shared_.stopping = true;
+          shared_.changed.notify_all();
+          shared_.logged.notify_all();
+        }) {
+    threads_.start(count, [this](unsigned) { work(); });
+  }
+  ~LevelWorkers() {
+    threads_.stopAndWait();
+    for (std::unique_ptr<LevelJob>& job : jobs_) {
+      if (job) job->discard();
+    }
+  }
+  bool started() const { return threads_.started() != 0; }
+
+  // In level order; a level's failure leaves from here.
+  void playBack() {
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+      if (!jobs_[i]->playBack(ctx_)) stopped();
+      std::unique_ptr<LevelJob> finished;
+      {
+        std::unique_lock<std::mutex> lock(shared_.mutex);
+        // Its worker may still be on its way out of it.
+        shared_.logged.wait(lock, [&] { return done_[i] || shared_.stopping; });
+        if (!done_[i]) {
+          lock.unlock();
+          stopped();
+        }
+        finished = std::move(jobs_[i]);
+        played_ = i + 1;
+      }
+      shared_.changed.notify_all();
+      finished->discard();
+    }
+  }
+
+ private:
+  // A worker let an exception out (it ran out of memory outside a level): raised here.
+  [[noreturn]] void stopped() {
+    threads_.join();
+    throw ConversionAbort{};
+  }
+
+  void work() {
+    for (;;) {
+      size_t i;
+      LevelJob* job;
+      {
+        std::unique_lock<std::mutex> lock(shared_.mutex);
+        // At most window_ levels are held in memory ahead of the one played back: a few more
+        // than there are workers keep every worker busy.
+        shared_.changed.wait(
+            lock, [&] { return shared_.stopping || next_ == jobs_.size() || next_ < played_ + window_; });
+        if (shared_.stopping || next_ == jobs_.size()) return;
+        i = next_++;
+        job = jobs_[i].get();
+      }
+      // Past a level that failed nothing more is played back.
+      const bool wanted = i < firstFailed_.load();
+      if (wanted) job->start();
+      {
+        std::unique_lock<std::mutex> lock(shared_.mutex);
+        shared_.changed.wait(lock, [&] { return shared_.stopping || gridTurn_ == i; });
+        if (shared_.stopping) return;
+      }
+      if (wanted) job->takeGrid(*ctx_.cellGrid);
+      {
+        std::lock_guard<std::mutex> lock(shared_.mutex);
+        gridTurn_ = i + 1;
+      }
+      shared_.changed.notify_all();
+      if (wanted) job->finish();
+      if (job->failed()) {
+        size_t seen = firstFailed_.load();
+        while (i < seen && !firstFailed_.compare_exchange_weak(seen, i)) {
+        }
+      }
+      {
+        std::lock_guard<std::mutex> lock(shared_.mutex);
+        done_[i] = true;
+      }
+      shared_.logged.notify_one();
+    }
+  }
+
+  RunContext& ctx_;
+  std::vector<std::unique_ptr<LevelJob>>& jobs_;
+  Shared& shared_;
+  std::vector<bool> done_;
+  const size_t window_;
+  size_t next_ = 0;
+  size_t gridTurn_ = 0;
+  size_t played_ = 0;
+  std::atomic<size_t> firstFailed_{SIZE_MAX};
+  WorkerThreads threads_;  // last: stopped and joined before the rest goes
+};
+
+}  // namespace
+
+bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
+  if (ctx.workerCount < 2) return false;
+  Shared shared;
+  std::vector<std::unique_ptr<LevelJob>> jobs;
+  JReader walk(levels);
+  for (;;) {
+    walk.optional = true;
+    if (!walk.nextElement()) break;
+    walk.enterElement();
+    jobs.push_back(std::make_unique<LevelJob>(ctx, walk, jobs.size(), shared));
+    walk.leave();
+  }
+  if (jobs.size() < 2) return false;
+  LevelWorkers pool(ctx, jobs, shared, std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size())));
+  if (!pool.started()) return false;
+  pool.playBack();
+  return true;
+}
+
+}  // namespace zorv
