@@ -65,11 +65,12 @@ class LevelJob : public ConsoleSink {
       ctx_ = std::make_unique<RunContext>(runCtx_.forOneLevel());
       fileName_ = levelFileName(cursor_);
       add(Entry::Open, fileName_);
-      const std::string temporary = runCtx_.outputPath(format("%s.%zu.part", fileName_.c_str(), index_));
-      if (!file_.open(temporary, fileName_, OutputFile::Mode::Raw)) {
+      // Named before it exists, so that no failure after its creation leaves it behind.
+      temporary_ = runCtx_.outputPath(format("%s.%zu.part", fileName_.c_str(), index_));
+      if (!file_.open(temporary_, fileName_, OutputFile::Mode::Raw)) {
+        temporary_.clear();
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
       }
-      temporary_ = temporary;
       writeLevelHead(*ctx_, writer_);
       convertLevelStart(*ctx_, cursor_, writer_, half_);
     });
