@@ -37,7 +37,5 @@ void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHal
 
 // "Level%03d.txt" with the level's id.
 std::string levelFileName(JReader& level);
-// Opens the file's root object and writes the two version members.
-void writeLevelHead(const RunContext& ctx, JWriter& writer);
 
 }  // namespace zorv

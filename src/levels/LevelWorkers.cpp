@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -71,7 +72,7 @@ class LevelJob : public ConsoleSink {
         temporary_.clear();
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
       }
-      writeLevelHead(*ctx_, writer_);
+      writeJsonHead(*ctx_, writer_);
       convertLevelStart(*ctx_, cursor_, writer_, half_);
     });
   }
@@ -129,9 +130,7 @@ class LevelJob : public ConsoleSink {
             // bytes replace it at the close. Not on the stack, which may not grow under a
             // memory limit.
             auto file = std::make_unique<OutputFile>();
-            if (!file->open(runCtx.outputPath(fileName_), fileName_, OutputFile::Mode::Raw)) {
-              fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
-            }
+            createOutput(runCtx, *file, fileName_, OutputFile::Mode::Raw);
             file->close();
             break;
           }

@@ -4,6 +4,7 @@
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
+#include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "events/EventDispatch.hpp"
 #include "json/JReader.hpp"
@@ -15,7 +16,6 @@
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -145,12 +145,6 @@ void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHal
 
 std::string levelFileName(JReader& level) { return format("Level%03d.txt", level.getInt("id")); }
 
-void writeLevelHead(const RunContext& ctx, JWriter& writer) {
-  writer.openObject();
-  writer.writeString("ZORVExport Version", format("%s:%s", ctx.buildDate.c_str(), ctx.buildTime.c_str()));
-  writer.writeString("ConverZORV Version", converterVersion);
-}
-
 namespace {
 
 void convertLevelsInTurn(RunContext& ctx, JReader& levels) {
@@ -160,11 +154,9 @@ void convertLevelsInTurn(RunContext& ctx, JReader& levels) {
     levels.enterElement();
     const std::string fileName = levelFileName(levels);
     OutputFile file;
-    if (!file.open(ctx.outputPath(fileName), fileName, OutputFile::Mode::Raw)) {
-      fatalError(format("Cannot open output file '%s'", fileName.c_str()));
-    }
+    createOutput(ctx, file, fileName, OutputFile::Mode::Raw);
     JWriter writer(file);
-    writeLevelHead(ctx, writer);
+    writeJsonHead(ctx, writer);
     convertLevel(ctx, levels, writer);
     writer.endObject();
     file.close();
