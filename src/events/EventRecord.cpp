@@ -39,9 +39,7 @@ void EventRecord::readHeader(const RunContext& ctx, JReader& eventCursor, int32_
 void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
   writer.beginObject("general");
   // The line number shares the line of the opening brace.
-  writer.pretty = false;
-  writer.writeInt("json Line Number", lineNumber);
-  writer.pretty = true;
+  writer.oneLine([&] { writer.writeInt("json Line Number", lineNumber); });
   writer.writeEnum("eventType", static_cast<uint32_t>(eventType), EventTypeNames);
   writer.writeUnsigned("eventID", static_cast<uint32_t>(eventId));
   const int32_t xy[2] = {x, y};

@@ -142,12 +142,10 @@ void RandomEventRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.beginObject("particular");
   for (const PossibleChain& slot : possibleChains) {
     if (slot.chance == 0 || slot.chain == 0) continue;
-    writer.beginObject("possibleChain");
-    writer.pretty = false;
-    writer.writeUnsigned("chain", slot.chain);
-    writer.writeByte("chance", slot.chance);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineObject("possibleChain", [&] {
+      writer.writeUnsigned("chain", slot.chain);
+      writer.writeByte("chance", slot.chance);
+    });
   }
   writer.endObject();
 }
@@ -190,14 +188,11 @@ void GuidedTourRecord::write(const RunContext& ctx, JWriter& writer) const {
   for (size_t k = 0; k < steps.size(); ++k) {
     const TourStep& step = steps[k];
     if (step.text.empty() && step.action == 0) continue;
-    writer.beginElement();
-    writer.openObject();
-    writer.pretty = false;
-    writer.writeInt("stepNum", static_cast<int32_t>(k));
-    writer.writeString("text", step.text);
-    writer.writeEnum("step", static_cast<uint32_t>(step.action), StepNames);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeInt("stepNum", static_cast<int32_t>(k));
+      writer.writeString("text", step.text);
+      writer.writeEnum("step", static_cast<uint32_t>(step.action), StepNames);
+    });
   }
   writer.endArray();
   writer.endObject();

@@ -211,18 +211,14 @@ void HealPartyRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.writeBool("healHP", healHP != 0);
   writer.writeBool("healDrain", healDrain != 0);
   writer.writeBool("healCurse", healCurse != 0);
-  writer.beginObject("affects");
-  writer.pretty = false;
-  writer.writeEnum("who", static_cast<uint32_t>(who), AffectsNames);
-  writer.writeByte("chance", chance);
-  writer.endObject();
-  writer.pretty = true;
-  writer.beginObject("adjustment");
-  writer.pretty = false;
-  writer.writeInt("HP", HP);
-  writer.writeEnumByte("adjustHP", adjustHP, HealAdjustNames);
-  writer.endObject();
-  writer.pretty = true;
+  writer.oneLineObject("affects", [&] {
+    writer.writeEnum("who", static_cast<uint32_t>(who), AffectsNames);
+    writer.writeByte("chance", chance);
+  });
+  writer.oneLineObject("adjustment", [&] {
+    writer.writeInt("HP", HP);
+    writer.writeEnumByte("adjustHP", adjustHP, HealAdjustNames);
+  });
   writer.endObject();
 }
 

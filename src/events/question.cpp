@@ -107,15 +107,12 @@ void QuestionListRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.writeInt("numButton", optionCount);
   writer.beginArray("options");
   for (const QuestionOption& option : options) {
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeString("label", option.label);
-    writer.writeBool("present", option.present != 0);
-    writer.writeEnum("postChainAction", static_cast<uint32_t>(option.postChainAction), PostChainActionNames);
-    writer.writeUnsigned("chain", option.chain);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeString("label", option.label);
+      writer.writeBool("present", option.present != 0);
+      writer.writeEnum("postChainAction", static_cast<uint32_t>(option.postChainAction), PostChainActionNames);
+      writer.writeUnsigned("chain", option.chain);
+    });
   }
   writer.endArray();
   writer.endObject();
@@ -157,15 +154,12 @@ void QuestionButtonRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.beginObject("particular");
   writer.beginArray("buttonList");
   for (const QuestionOption& button : buttons) {
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeBool("present", button.present != 0);
-    writer.writeString("label", button.label);
-    writer.writeEnum("postChainAction", static_cast<uint32_t>(button.postChainAction), PostChainActionNames);
-    writer.writeUnsigned("chain", button.chain);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeBool("present", button.present != 0);
+      writer.writeString("label", button.label);
+      writer.writeEnum("postChainAction", static_cast<uint32_t>(button.postChainAction), PostChainActionNames);
+      writer.writeUnsigned("chain", button.chain);
+    });
   }
   writer.endArray();
   writer.endObject();

@@ -218,16 +218,14 @@ void SmallTownRecord::write(const RunContext& ctx, JWriter& writer) const {
 
   writeHeader(ctx, writer);
   writer.beginObject("particular");
-  writer.beginObject("chains");
-  writer.pretty = false;
-  if (templeChain != 0) writer.writeUnsigned("temple", templeChain);
-  if (trainChain != 0) writer.writeUnsigned("train", trainChain);
-  if (shopChain != 0) writer.writeUnsigned("shop", shopChain);
-  if (innChain != 0) writer.writeUnsigned("inn", innChain);
-  if (tavernChain != 0) writer.writeUnsigned("tavern", tavernChain);
-  if (vaultChain != 0) writer.writeUnsigned("vault", vaultChain);
-  writer.endObject();
-  writer.pretty = true;
+  writer.oneLineObject("chains", [&] {
+    if (templeChain != 0) writer.writeUnsigned("temple", templeChain);
+    if (trainChain != 0) writer.writeUnsigned("train", trainChain);
+    if (shopChain != 0) writer.writeUnsigned("shop", shopChain);
+    if (innChain != 0) writer.writeUnsigned("inn", innChain);
+    if (tavernChain != 0) writer.writeUnsigned("tavern", tavernChain);
+    if (vaultChain != 0) writer.writeUnsigned("vault", vaultChain);
+  });
   writer.endObject();
 }
 

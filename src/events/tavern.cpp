@@ -55,27 +55,21 @@ void TavernRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.beginArray("tales");
   for (size_t i = 0; i < tales.size(); ++i) {
     if (tales[i].text.empty()) continue;
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeInt("index", static_cast<int32_t>(i));
-    writer.writeInt("count", tales[i].count);
-    writer.writeString("text", tales[i].text);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeInt("index", static_cast<int32_t>(i));
+      writer.writeInt("count", tales[i].count);
+      writer.writeString("text", tales[i].text);
+    });
   }
   writer.endArray();
   writer.beginArray("drinks");
   for (size_t i = 0; i < drinks.size(); ++i) {
     if (drinks[i].name.empty()) continue;
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeInt("index", static_cast<int32_t>(i));
-    writer.writeInt("points", drinks[i].points);
-    writer.writeString("name", drinks[i].name);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeInt("index", static_cast<int32_t>(i));
+      writer.writeInt("points", drinks[i].points);
+      writer.writeString("name", drinks[i].name);
+    });
   }
   writer.endArray();
   writer.endObject();
@@ -97,16 +91,13 @@ void TavernTalesRecord::write(const RunContext& ctx, JWriter& writer) const {
   // An empty tale keeps its place in the numbering but is not written.
   for (size_t i = 0; i < tales.size(); ++i) {
     if (tales[i].text.empty()) continue;
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeInt("index", static_cast<int32_t>(i));
-    writer.writeInt("count", tales[i].count);
-    writer.writeString("tale", tales[i].text);
-    writer.beginArray("flags");
-    writer.endArray();
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeInt("index", static_cast<int32_t>(i));
+      writer.writeInt("count", tales[i].count);
+      writer.writeString("tale", tales[i].text);
+      writer.beginArray("flags");
+      writer.endArray();
+    });
   }
   writer.endArray();
   writer.beginArray("flags");

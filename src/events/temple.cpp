@@ -88,15 +88,12 @@ void TempleRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.writeBool("useLimits", spellbook.useLimits != 0);
   writer.beginArray("spellList");
   for (const TempleSpell& spell : spellbook.spells) {
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeString("name", spell.name);
-    writer.writeInt("memorized", spell.memorized);
-    writer.writeInt("level", spell.level);
-    writer.writeInt("selected", spell.selected);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeString("name", spell.name);
+      writer.writeInt("memorized", spell.memorized);
+      writer.writeInt("level", spell.level);
+      writer.writeInt("selected", spell.selected);
+    });
   }
   writer.endArray();
   writer.endObject();
@@ -129,15 +126,12 @@ void TrainingHallRecord::write(const RunContext& ctx, JWriter& writer) const {
   writer.writeInt("cost", cost);
   writer.beginArray("baseclasses");
   for (const TrainingEntry& entry : baseclasses) {
-    writer.beginElement();
-    writer.pretty = false;
-    writer.openObject();
-    writer.writeString("id", entry.id);
-    writer.writeInt("minLevel", entry.minLevel);
-    writer.writeInt("maxLevel", entry.maxLevel);
-    writer.writeString("whatever", entry.whatever);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeString("id", entry.id);
+      writer.writeInt("minLevel", entry.minLevel);
+      writer.writeInt("maxLevel", entry.maxLevel);
+      writer.writeString("whatever", entry.whatever);
+    });
   }
   writer.endArray();
   writer.endObject();

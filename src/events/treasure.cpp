@@ -30,13 +30,10 @@ void writeLots(JWriter& writer, std::string_view name, const std::vector<MoneyLo
   int32_t running = 0;
   for (const MoneyLot& lot : lots) {
     for (int32_t i = 0; i < lot.value; ++i) {
-      writer.beginElement();
-      writer.pretty = false;
-      writer.openObject();
-      writer.writeInt("id", running++);
-      writer.writeInt("value", 1);
-      writer.endObject();
-      writer.pretty = true;
+      writer.oneLineElement([&] {
+        writer.writeInt("id", running++);
+        writer.writeInt("value", 1);
+      });
     }
   }
   writer.endArray();

@@ -108,12 +108,10 @@ std::string_view targetTypeName(uint8_t kind) {
 
 // A one-string array on one line: "mathItemType":["Item"].
 void writeTargetType(JWriter& writer, std::string_view name, uint8_t kind) {
-  writer.beginArray(name);
-  writer.pretty = false;
-  writer.beginElement();
-  writer.writeQuoted(targetTypeName(kind));
-  writer.endArray();
-  writer.pretty = true;
+  writer.oneLineArray(name, [&] {
+    writer.beginElement();
+    writer.writeQuoted(targetTypeName(kind));
+  });
 }
 
 constexpr int kMultiItems = 6;

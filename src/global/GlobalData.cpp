@@ -196,14 +196,11 @@ void writeValuables(JWriter& writer, std::string_view member, int32_t minValue, 
 void writeCoins(JWriter& writer) {
   writer.beginArray("coins");
   for (const Coin& coin : Coins) {
-    writer.beginElement();
-    writer.openObject();
-    writer.pretty = false;
-    writer.writeString("name", coin.name);
-    writer.writeDouble("rate", coin.rate);
-    writer.writeInt("isBase", coin.isBase);
-    writer.endObject();
-    writer.pretty = true;
+    writer.oneLineElement([&] {
+      writer.writeString("name", coin.name);
+      writer.writeDouble("rate", coin.rate);
+      writer.writeInt("isBase", coin.isBase);
+    });
   }
   writer.endArray();
 }

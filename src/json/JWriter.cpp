@@ -243,16 +243,14 @@ void JWriter::writeIntArray(std::string_view name, const int32_t* values, int n)
 }
 
 void JWriter::writeFlagList(std::string_view name, uint32_t bits, uint32_t count, const std::string_view* names) {
-  beginArray(name);
-  pretty = false;
-  for (uint32_t i = 0; i < count && i < 32; ++i) {
-    if (bits & (1u << i)) {
-      beginElement();
-      writeRaw(names[i]);
+  oneLineArray(name, [&] {
+    for (uint32_t i = 0; i < count && i < 32; ++i) {
+      if (bits & (1u << i)) {
+        beginElement();
+        writeRaw(names[i]);
+      }
     }
-  }
-  endArray();
-  pretty = true;
+  });
 }
 
 void JWriter::writeFlagListByte(std::string_view name, uint8_t bits, uint32_t count, const std::string_view* names) {

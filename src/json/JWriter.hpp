@@ -64,6 +64,44 @@ class JWriter {
     writeFlagListByte(name, bits, static_cast<uint32_t>(N), t.data());
   }
 
+  // The one-line form. oneLine writes body with `pretty` off and turns it on again, also when
+  // body throws. The others begin an object (as a member, or as the next array element) or an
+  // array as usual and keep what body writes and the closing bracket on the line it begun.
+  template <typename Body>
+  void oneLine(Body&& body) {
+    struct PrettyAgain {
+      JWriter& writer;
+      ~PrettyAgain() { writer.pretty = true; }
+    } again{*this};
+    pretty = false;
+    body();
+  }
+  template <typename Body>
+  void oneLineObject(std::string_view name, Body&& body) {
+    beginObject(name);
+    oneLine([&] {
+      body();
+      endObject();
+    });
+  }
+  template <typename Body>
+  void oneLineElement(Body&& body) {
+    beginElement();
+    openObject();
+    oneLine([&] {
+      body();
+      endObject();
+    });
+  }
+  template <typename Body>
+  void oneLineArray(std::string_view name, Body&& body) {
+    beginArray(name);
+    oneLine([&] {
+      body();
+      endArray();
+    });
+  }
+
   int depth() const { return depth_; }
 
  private:

@@ -38,13 +38,11 @@ int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize);
 
 void writeSide(JWriter& writer, std::string_view name, int32_t wall, std::string_view block,
                std::string_view backdrop) {
-  writer.pretty = true;
-  writer.beginObject(name);
-  writer.pretty = false;
-  writer.writeInt("wall", wall);
-  writer.writeString("block", block);
-  writer.writeString("background", backdrop);
-  writer.endObject();
+  writer.oneLineObject(name, [&] {
+    writer.writeInt("wall", wall);
+    writer.writeString("block", block);
+    writer.writeString("background", backdrop);
+  });
 }
 
 std::string_view blockageTextOf(std::string_view name) {
@@ -132,28 +130,28 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const MapCell& c = grid.at(x, y);
-      writer.pretty = true;
+      // A cell's members share lines: its start, then the zone with the event's presence, then
+      // each side on its own line; the closing brace stands alone.
       writer.beginElement();
       writer.openObject();
-      writer.pretty = false;
-      writer.writeInt("comment ZORV json line number = ", c.jsonLine);
-      const int32_t xy[2] = {c.x, c.y};
-      writer.writeIntArray("xy", xy, 2);
-      writer.writeStringIfSet("backdrop", c.backdrop);
-      writer.pretty = true;
+      writer.oneLine([&] {
+        writer.writeInt("comment ZORV json line number = ", c.jsonLine);
+        const int32_t xy[2] = {c.x, c.y};
+        writer.writeIntArray("xy", xy, 2);
+        writer.writeStringIfSet("backdrop", c.backdrop);
+      });
       writer.writeInt("zone", c.zone);
-      writer.pretty = false;
-      writer.writeBool("eventExists", c.eventId != 0);
-      if (c.eventId != 0) writer.writeInt("comment EventID = ", c.eventId);
+      writer.oneLine([&] {
+        writer.writeBool("eventExists", c.eventId != 0);
+        if (c.eventId != 0) writer.writeInt("comment EventID = ", c.eventId);
+      });
       writeSide(writer, "N", c.wallNorth, c.blockNorth, c.backdrop);
       writeSide(writer, "E", c.wallEast, c.blockEast, c.backdrop);
       writeSide(writer, "S", c.wallSouth, c.blockSouth, c.backdrop);
       writeSide(writer, "W", c.wallWest, c.blockWest, c.backdrop);
-      writer.pretty = true;
       writer.endObject();
     }
   }
-  writer.pretty = true;
   writer.endArray();
 }
 

@@ -27,15 +27,12 @@ EntryPoint readEntryPoint(JReader& element) {
 }
 
 void writeEntryPoint(JWriter& writer, const EntryPoint& entry) {
-  writer.beginElement();
-  writer.openObject();
-  writer.pretty = false;
-  writer.writeInt("index", entry.id);
-  writer.writeString("facing", entry.facing);
-  const int32_t xy[2] = {entry.x, entry.y};
-  writer.writeIntArray("xy", xy, 2);
-  writer.endObject();
-  writer.pretty = true;
+  writer.oneLineElement([&] {
+    writer.writeInt("index", entry.id);
+    writer.writeString("facing", entry.facing);
+    const int32_t xy[2] = {entry.x, entry.y};
+    writer.writeIntArray("xy", xy, 2);
+  });
 }
 
 void writeZoneSounds(JWriter& writer) {
