@@ -131,11 +131,11 @@ void dumpList(const zorv::JDocument& d, zorv::ListId id, std::string& out) {
 }
 
 // All that a parse shows but its console text (thrown away here).
-std::string parseOutcome(std::FILE* input) {
+std::string parseOutcome(std::FILE* input, const zorv::ParseOptions& options = zorv::ParseOptions()) {
   JReader reader(input, nullptr);
   std::string out;
   try {
-    out = "status " + std::to_string(reader.parse());
+    out = "status " + std::to_string(reader.parse(options));
   } catch (const zorv::ConversionAbort&) {
     out = "aborted " + std::to_string(reader.status);
   }
@@ -152,8 +152,11 @@ void comparePieces(const uint8_t* data, size_t size) {
     const std::string streamed = parseOutcome(stream);
     // A few pieces at most: every piece is a handover between threads.
     const size_t pieces = 1 + (size ? data[size / 2] % 8 : 0);
-    JReader::setPieceLexing(1, 1 + size / pieces, 2);
-    const std::string inPieces = parseOutcome(file);
+    zorv::ParseOptions options;
+    options.pieceInput = 1;
+    options.pieceBytes = 1 + size / pieces;
+    options.lexers = 2;
+    const std::string inPieces = parseOutcome(file, options);
     if (inPieces != streamed) std::abort();
   }
   if (stream) std::fclose(stream);

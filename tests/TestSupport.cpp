@@ -124,12 +124,12 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
 #endif
 }
 
-ParsedJson::ParsedJson(std::string_view json) {
+ParsedJson::ParsedJson(std::string_view json, const ParseOptions& options) {
   writeFile(dir_.file("in.json"), json);
   input_ = std::fopen(dir_.file("in.json").c_str(), "rb");
   log_.open(dir_.file("JReaderErrors.txt"), "JReaderErrors.txt", OutputFile::Mode::Text);
   reader_ = std::make_unique<JReader>(input_, &log_);
-  status_ = reader_->parse();
+  status_ = reader_->parse(options);
 }
 
 ParsedJson::~ParsedJson() {

@@ -53,7 +53,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
 // memory (see errors()).
 class ParsedJson {
  public:
-  explicit ParsedJson(std::string_view json);
+  explicit ParsedJson(std::string_view json, const ParseOptions& options = ParseOptions());
   ~ParsedJson();
   JReader& reader() { return *reader_; }
   // A cursor on the root object.

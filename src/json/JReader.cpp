@@ -38,19 +38,13 @@ constexpr size_t kLargeInput = size_t{16} << 20;
 // Deeper input is refused rather than allowed to exhaust the stack.
 constexpr int kMaxNesting = 1000;
 
-struct PieceLexing {
-  size_t minInput = JReader::kPieceInput;
-  size_t pieceBytes = JReader::kPieceBytes;
-  unsigned workers = 0;
-};
-PieceLexing pieceLexing;
 
 #ifdef ZORV_MAPPED_INPUT
 // Inputs lexed in pieces: the lines must fit the counter and the offsets the tokens.
 constexpr size_t kMaxPieceInput = size_t{1} << 31;
 
-unsigned pieceWorkers() {
-  if (pieceLexing.workers) return pieceLexing.workers;
+unsigned pieceWorkers(const ParseOptions& options) {
+  if (options.lexers) return options.lexers;
   // The reader builds the tree meanwhile; a few lexers keep ahead of it.
   const unsigned processors = std::thread::hardware_concurrency();
   return processors > 1 ? std::min(processors - 1, 6u) : 0;
@@ -865,7 +859,11 @@ bool JReader::nextPiece() {
   piece_ = pieces_->next();
   lexNext_ = lexEnd_ = nullptr;
   if (!piece_) return false;
-  if (piece_->failed) throw std::bad_alloc();
+  if (piece_->failed) {
+    // Nothing of it is taken.
+    lexNext_ = lexEnd_ = piece_->tokens.data();
+    throw std::bad_alloc();
+  }
   // The piece's texts lie in the arena from its offset on.
   JDocument& d = docMut();
   d.text.truncate(piece_->begin + piece_->textSize);
@@ -895,6 +893,7 @@ size_t JReader::piecesTaken() const noexcept {
     std::vector<char> texts(again.end - again.begin + 16);
     std::vector<uint32_t> ends;
     lexPiece(pieceInput_, again.end == pieceInputSize_, texts.data(), again, &ends);
+    if (index >= ends.size()) return piece_->end;  // the input changed meanwhile
     return again.begin + ends[index] + (closerTaken_ ? piece_->tokens[index].closerBytes : 0);
   } catch (const std::bad_alloc&) {
     return piece_->end;
@@ -1117,11 +1116,7 @@ void JReader::parseArray(ListId& slot, int depth) {
   }
 }
 
-void JReader::setPieceLexing(size_t minInput, size_t pieceBytes, unsigned workers) {
-  pieceLexing = PieceLexing{minInput, pieceBytes, workers};
-}
-
-int JReader::parse() {
+int JReader::parse(const ParseOptions& options) {
   hasPushback_ = false;
   lineBase_ = 1;
   takenAll_ = false;
@@ -1186,8 +1181,8 @@ int JReader::parse() {
       const bool large = size >= kLargeInput;
       bool inPieces = false;
 #ifdef ZORV_MAPPED_INPUT
-      const unsigned workers = pieceWorkers();
-      inPieces = mapped_ && workers && size >= pieceLexing.minInput && size < kMaxPieceInput;
+      const unsigned workers = pieceWorkers(options);
+      inPieces = mapped_ && workers && size >= options.pieceInput && size < kMaxPieceInput;
 #endif
       d.nodes.hugePages = d.lists.hugePages = large;
       // Lexed in pieces, the texts of each piece start at its offset in the arena, and the
@@ -1205,7 +1200,8 @@ int JReader::parse() {
         char* texts = const_cast<char*>(d.text.data());
         noHugePages(texts, d.text.capacity());
         const size_t begin = startsWithByteOrderMark(mapped.bytes(), size) ? kByteOrderMark.size() : 0;
-        lexers = std::make_unique<PieceLexers>(mapped.bytes(), begin, size, texts, pieceLexing.pieceBytes, workers);
+        lexers = std::make_unique<PieceLexers>(mapped.bytes(), begin, size, texts, options.pieceBytes, workers);
+        lexers->outOfMemoryAt = options.outOfMemoryAt;
         if (lexers->start()) {
           pieces_ = lexers.get();
           pieceInput_ = mapped.bytes();

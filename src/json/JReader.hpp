@@ -20,6 +20,19 @@ class PieceLexers;
 struct LexPiece;
 struct LexToken;
 
+// How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
+// by side in pieces of about pieceBytes by that many lexer threads (0: as many as the processors
+// but one, at most six; none on one processor).
+struct ParseOptions {
+  static constexpr size_t kPieceInput = size_t{16} << 20;
+  static constexpr size_t kPieceBytes = size_t{2} << 20;
+  size_t pieceInput = kPieceInput;
+  size_t pieceBytes = kPieceBytes;
+  unsigned lexers = 0;
+  // For fault tests: the piece that holds this input offset fails as if memory ran out.
+  size_t outOfMemoryAt = SIZE_MAX;
+};
+
 class JReader {
  public:
   enum Status { Reading = 0, EndOfInput = 1, UnexpectedToken = 2, ColonMissing = 3,
@@ -32,7 +45,7 @@ class JReader {
   JReader& operator=(const JReader&) = delete;
   ~JReader();
 
-  int parse();
+  int parse(const ParseOptions& options = ParseOptions());
   // Frees the tree with its progress dots (main reader only; done at most once).
   void release();
 
@@ -126,13 +139,6 @@ class JReader {
   // Number conversions of the typed reads, usable on any text.
   static int64_t leadingInt64(std::string_view text);  // saturates at the 64-bit range
   static double leadingDouble(std::string_view text);
-
-  // Regular input files of at least minInput bytes are lexed side by side in pieces of about
-  // pieceBytes by that many threads (0: by the processors but one); the tests set it, and
-  // setPieceLexing() sets it back.
-  static constexpr size_t kPieceInput = size_t{16} << 20;
-  static constexpr size_t kPieceBytes = size_t{2} << 20;
-  static void setPieceLexing(size_t minInput = kPieceInput, size_t pieceBytes = kPieceBytes, unsigned workers = 0);
 
   const JDocument& doc() const { return *doc_; }
   int32_t lineCounter() const { return line_; }

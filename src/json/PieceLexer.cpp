@@ -280,6 +280,7 @@ void PieceLexers::run() noexcept {
     lock.unlock();
     LexPiece& piece = slot.piece;
     try {
+      if (outOfMemoryAt >= piece.begin && outOfMemoryAt < piece.end) throw std::bad_alloc();
       lexPiece(input_, piece.end == size_, texts_ + piece.begin, piece);
     } catch (const std::bad_alloc&) {
       piece.failed = true;

@@ -88,6 +88,9 @@ class PieceLexers {
   // Joins the threads; pieces being lexed are finished first.
   void stop() noexcept;
 
+  // For fault tests: the piece that holds this offset fails as if memory ran out.
+  size_t outOfMemoryAt = SIZE_MAX;
+
  private:
   // Piece n is lexed in slot n % size: it is defined once the piece before it in that slot has
   // been handed on.

@@ -554,6 +554,35 @@ TEST_F(FaultTest, RunningOutOfMemoryWhileConvertingLevelsEndsTheRun) {
 }
 #endif
 
+// A large design is lexed in pieces on threads: memory that runs out there, at whatever point
+// a limit makes it run out, ends the run with the same message.
+TEST_F(FaultTest, RunningOutOfMemoryWhileLexingInPiecesEndsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit "
+                  "(JReaderInput.OutOfMemoryInAPieceEndsTheParseCleanly injects the failure there)";
+#else
+  std::string design = "{\n \"ZORVExport\": [ { \"Build Date\": \"d\", \"Build Time\": \"t\" } ],\n \"filler\": [\n";
+  for (int i = 0; design.size() < (size_t{40} << 20); ++i) {
+    design += "  { \"id\": " + std::to_string(i) + ", \"name\": \"thing number " + std::to_string(i) +
+              "\", \"flag\": true, \"list\": [1, 2, 3] },\n";
+  }
+  design += "  {}\n ]\n}\n";
+  writeFile((input / "design.json").string(), design);
+  for (const rlim_t megabytes : {150, 180, 210}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    snapshot();
+    RunOptions options;
+    options.memoryLimit = megabytes << 20;
+    RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
+    if (r.status == 0) {
+      EXPECT_NE(r.out.find("All Done."), std::string::npos);  // the limit was enough here
+    } else {
+      expectFatal(r, "Out of memory");
+    }
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace zorv::test
 

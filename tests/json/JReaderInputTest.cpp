@@ -57,12 +57,12 @@ struct Outcome {
   }
 };
 
-Outcome parseStream(std::FILE* in) {
+Outcome parseStream(std::FILE* in, const ParseOptions& options = ParseOptions()) {
   Outcome o;
   JReader reader(in, nullptr);
   CaptureStdout();
   try {
-    o.status = reader.parse();
+    o.status = reader.parse(options);
   } catch (const ConversionAbort&) {
     o.aborted = true;
     o.status = reader.status;
@@ -79,7 +79,7 @@ Outcome parseStream(std::FILE* in) {
 }
 
 // Through a regular file, as the driver opens it: one character read and given back.
-Outcome parseFile(const std::string& json) {
+Outcome parseFile(const std::string& json, const ParseOptions& options) {
   ScratchDir dir;
   writeFile(dir.file("in.json"), json);
   std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
@@ -87,7 +87,7 @@ Outcome parseFile(const std::string& json) {
   if (!in) return {};
   const int c = std::fgetc(in);
   if (c != EOF) std::ungetc(c, in);
-  Outcome o = parseStream(in);
+  Outcome o = parseStream(in, options);
   std::fclose(in);
   return o;
 }
@@ -102,8 +102,8 @@ Outcome parseMemory(std::string json) {
   return o;
 }
 
-std::string expectSame(const std::string& json) {
-  const Outcome file = parseFile(json);
+std::string expectSame(const std::string& json, const ParseOptions& options) {
+  const Outcome file = parseFile(json, options);
   const Outcome memory = parseMemory(json);
   EXPECT_TRUE(file == memory) << "status " << file.status << "/" << memory.status << " console [" << file.console
                               << "]/[" << memory.console << "] position " << file.position << "/" << memory.position
@@ -121,17 +121,14 @@ std::string sized(size_t size, const std::string& tail) {
   return json + tail;
 }
 
-// Regular files lexed in pieces of that many bytes by that many threads for the scope, or never
-// (no workers).
-class InPieces {
- public:
-  InPieces(size_t pieceBytes, unsigned workers) {
-    JReader::setPieceLexing(workers ? 1 : SIZE_MAX, pieceBytes, workers);
-  }
-  InPieces(const InPieces&) = delete;
-  InPieces& operator=(const InPieces&) = delete;
-  ~InPieces() { JReader::setPieceLexing(); }
-};
+// Regular files lexed in pieces of that many bytes by that many threads, or never (no workers).
+ParseOptions inPieces(size_t pieceBytes, unsigned workers) {
+  ParseOptions options;
+  options.pieceInput = workers ? 1 : SIZE_MAX;
+  options.pieceBytes = pieceBytes;
+  options.lexers = workers;
+  return options;
+}
 
 // Syntax at the edges of the tokenizer: escapes, line feeds in and after tokens, bare words,
 // errors and the end of input inside a token.
@@ -186,10 +183,9 @@ std::vector<std::string> trickyCases() {
 }
 
 TEST(JReaderInput, MappedFileAndStreamAgree) {
-  InPieces never(0, 0);
   for (const std::string& json : trickyCases()) {
     SCOPED_TRACE(json.substr(0, 60));
-    expectSame(json);
+    expectSame(json, inPieces(0, 0));
   }
 }
 
@@ -221,11 +217,10 @@ TEST(JReaderInput, PiecesAndStreamAgree) {
   cases.insert(cases.end(), std::begin(more), std::end(more));
   for (const size_t pieceBytes : {1, 2, 3, 7, 64, 4096}) {
     for (const unsigned workers : {1u, 3u}) {
-      InPieces pieces(pieceBytes, workers);
       for (const std::string& json : cases) {
         SCOPED_TRACE(std::to_string(pieceBytes) + " bytes, " + std::to_string(workers) + " workers: " +
                      json.substr(0, 60));
-        expectSame(json);
+        expectSame(json, inPieces(pieceBytes, workers));
       }
     }
   }
@@ -246,13 +241,35 @@ TEST(JReaderInput, StopsAreReportedInPieces) {
       {"{\r\t\"a\": 1,\r\t\"b\": 2\r}", "Expected ':' after member name", 1},
       {"{\r\n\r\n\"a\":\"x\r\n\"}", "String not closed before end of line", 3},
   };
-  InPieces pieces(2, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     CaptureStdout();
-    ParsedJson doc(c.json);
+    ParsedJson doc(c.json, inPieces(2, 2));
     EXPECT_EQ(GetCapturedStdout(), consoleReport(c.message, c.line));
     EXPECT_EQ(doc.errors(), crlf(consoleReport(c.message, c.line)));
+  }
+}
+
+// A lexer that runs out of memory ends the parse with bad_alloc, whichever piece it was in; the
+// cleanup after it finds where the reader stood without reading past what it took.
+TEST(JReaderInput, OutOfMemoryInAPieceEndsTheParseCleanly) {
+  std::string json = "{\"list\":[\n";
+  for (int i = 0; i < 300; ++i) json += "  {\"id\": " + std::to_string(i) + ", \"name\": \"n\"},\n";
+  json += "]}";
+  ScratchDir dir;
+  writeFile(dir.file("in.json"), json);
+  for (const size_t at : {size_t{0}, json.size() / 2, json.size() - 1}) {
+    SCOPED_TRACE(at);
+    std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    ParseOptions options = inPieces(256, 2);
+    options.outOfMemoryAt = at;
+    JReader reader(in, nullptr);
+    CaptureStdout();
+    EXPECT_THROW(reader.parse(options), std::bad_alloc);
+    GetCapturedStdout();
+    reader.release();
+    std::fclose(in);
   }
 }
 
@@ -264,9 +281,8 @@ TEST(JReaderInput, RandomInputsInPiecesAndStreamAgree) {
     std::string json = "{";
     const size_t length = random() % 120;
     for (size_t k = 0; k < length; ++k) json += alphabet[random() % sizeof alphabet];
-    InPieces pieces(1 + random() % 12, 2);
     SCOPED_TRACE(json);
-    expectSame(json);
+    expectSame(json, inPieces(1 + random() % 12, 2));
   }
 }
 
@@ -330,9 +346,8 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
   // In pieces (as large inputs are read), and in windows of the mapping.
-  const std::string tree = expectSame(json);
-  InPieces never(0, 0);
-  EXPECT_EQ(expectSame(json), tree);
+  const std::string tree = expectSame(json, ParseOptions());
+  EXPECT_EQ(expectSame(json, inPieces(0, 0)), tree);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
   EXPECT_NE(tree.find("<escaped line feed=a\nb@"), std::string::npos);
