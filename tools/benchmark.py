@@ -7,8 +7,8 @@ on one (the child's affinity set as `taskset -c` sets it). In each round the con
 json.load of the same file in a fresh interpreter run one after the other, the order alternating
 from round to round; each figure is the median of the rounds. Prints Markdown tables: the
 layouts (bytes of input per tree node, whitespace share), the conversion against json.load with
-peak RSS / input, parse and release alone on the dense designs, the growth of time with the
-input from 10 MB up (fitted exponent), and the targets. With --baseline a second build is
+peak RSS / input and the I/O floor, parse and release alone on the dense designs, the growth of
+time with the input from 10 MB up (fitted exponent), and the targets. With --baseline a second build is
 measured in the same rounds and its outputs are compared byte for byte. Builds nothing itself.
 
 Standard library only.
@@ -72,6 +72,26 @@ compact, words = re.subn(rb'[^{}\[\]:,"]+', b"w", compact)
 nodes = (compact.count(b'"') + words + compact.count(b"{") + compact.count(b"[")
          - compact.count(b":"))
 print(json.dumps({"bytes": len(data), "blank": blank, "nodes": nodes}))
+"""
+
+
+# Reads the input and writes the given files' bytes into a fresh folder; the bytes to write are
+# loaded before the clock starts, as the converter makes its output in memory too.
+IO_FLOOR = """
+import os, sys, time
+source, target, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+payload = []
+for name in files:
+    with open(name, "rb") as f:
+        payload.append((os.path.join(target, os.path.basename(name)), f.read()))
+start = time.perf_counter()
+with open(source, "rb", buffering=0) as f:
+    while f.read(1 << 20):
+        pass
+for path, data in payload:
+    with open(path, "wb") as f:
+        f.write(data)
+print(time.perf_counter() - start)
 """
 
 
@@ -178,6 +198,16 @@ def convert(converter, folder, cpus, check_digest=False):
     if status != 0 or not done:
         sys.exit(f"{converter} failed in {folder} (status {status}); console text in {log}")
     return seconds, rss, digest(folder, log) if check_digest else None
+
+
+def io_floor(design, outputs, target):
+    if os.path.isdir(target):
+        shutil.rmtree(target)
+    os.makedirs(target)
+    try:
+        return float(python_child(IO_FLOOR, [design, target] + outputs))
+    finally:
+        shutil.rmtree(target)
 
 
 def parse_only_copy(folder, target):
@@ -375,11 +405,16 @@ def main():
                 if args.baseline and digests["converter"] != digests["baseline"]:
                     sys.exit(f"{name}, {label}: the baseline's outputs or console text differ")
                 outputs = outputs_of(folder)
+                if cpus is None:
+                    progress(f"{name}: I/O floor")
+                    floor = statistics.median(io_floor(design, outputs, folder + "-floor")
+                                              for _ in range(args.runs))
                 rows.append(dict(name=name, cpus=label, pinned=cpus, inb=in_bytes,
                                  outb=sum(os.path.getsize(p) for p in outputs),
                                  files=len(outputs), times=times, t=statistics.median(times),
                                  rss=max(rsses), loads=loads, load=statistics.median(loads),
-                                 base=statistics.median(base_times) if base_times else None))
+                                 base=statistics.median(base_times) if base_times else None,
+                                 floor=floor))
                 if name in growth_names and label in (sets[0][0], sets[-1][0]):
                     growth.setdefault(label, []).append((name, in_bytes, rows[-1]["t"]))
             clear_outputs(folder)
@@ -434,14 +469,21 @@ def main():
     print()
     base_head = " baseline s | conversion / baseline |" if args.baseline else ""
     print("| design | input MB | output MB (files) | processors | conversion s | spread "
-          "| json.load s | json.load / conversion | peak RSS MB | RSS / input |" + base_head)
-    print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|" + ("---:|---:|" if args.baseline else ""))
+          "| json.load s | json.load / conversion | peak RSS MB | RSS / input "
+          "| conversion / I/O floor |" + base_head)
+    print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|"
+          + ("---:|---:|" if args.baseline else ""))
     for r in rows:
         extra = f" {r['base']:.3f} | {r['t'] / r['base']:.3f} |" if args.baseline else ""
         print(f"| {r['name']} | {mb(r['inb']):.1f} | {mb(r['outb']):.1f} ({r['files']}) "
               f"| {r['cpus']} | {r['t']:.3f} | {spread(r['times'])} | {r['load']:.3f} "
-              f"| {r['load'] / r['t']:.2f} | {mb(r['rss']):.0f} | {r['rss'] / r['inb']:.2f} |"
-              + extra)
+              f"| {r['load'] / r['t']:.2f} | {mb(r['rss']):.0f} | {r['rss'] / r['inb']:.2f} "
+              f"| {r['t'] / r['floor']:.1f} |" + extra)
+    floors = {r["name"]: r for r in rows}
+    print()
+    print("I/O floor (reading the input and writing the run's output files, in a fresh "
+          "interpreter, median): " + "; ".join(f"{n} {r['floor']:.3f} s" for n, r in floors.items())
+          + ".")
     print()
 
     if parse_rows:
