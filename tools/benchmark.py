@@ -292,6 +292,18 @@ def processor_sets(choice):
     return sets, note
 
 
+def commit():
+    """The checkout's commit, with a mark when it has changes, as far as git can say."""
+    try:
+        head = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no"],
+                               check=True, capture_output=True, text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+    return head + (" with changes" if dirty else "")
+
+
 def load_average():
     """The system's 1-minute load average: what else the shared machine was running."""
     return f"{os.getloadavg()[0]:.1f}" if hasattr(os, "getloadavg") else "unknown"
@@ -444,7 +456,8 @@ def main():
             shutil.rmtree(folder)
 
     print(f"Machine: {machine()}")
-    print(f"Converter: {args.converter}" + (f"; baseline: {args.baseline}" if args.baseline else ""))
+    print(f"Converter: {args.converter}" + (f"; baseline: {args.baseline}" if args.baseline else "")
+          + f"; source {commit()}")
     print(f"{args.runs} rounds per figure, median; seed {args.seed}; "
           f"{time.perf_counter() - started:.0f} s in all; load average {load_before} before, "
           f"{load_average()} after")
@@ -465,19 +478,21 @@ def main():
         print()
 
     print("Whole conversion against json.load (wall time of the conversion, the call alone of "
-          "json.load; medians, the spread is min-max):")
+          "json.load; medians, the spread is min-max; best / best: the fastest json.load "
+          "against the fastest conversion, what the shared machine's load hides least):")
     print()
     base_head = " baseline s | conversion / baseline |" if args.baseline else ""
     print("| design | input MB | output MB (files) | processors | conversion s | spread "
-          "| json.load s | json.load / conversion | peak RSS MB | RSS / input "
+          "| json.load s | json.load / conversion | best / best | peak RSS MB | RSS / input "
           "| conversion / I/O floor |" + base_head)
-    print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|"
+    print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|"
           + ("---:|---:|" if args.baseline else ""))
     for r in rows:
         extra = f" {r['base']:.3f} | {r['t'] / r['base']:.3f} |" if args.baseline else ""
         print(f"| {r['name']} | {mb(r['inb']):.1f} | {mb(r['outb']):.1f} ({r['files']}) "
               f"| {r['cpus']} | {r['t']:.3f} | {spread(r['times'])} | {r['load']:.3f} "
-              f"| {r['load'] / r['t']:.2f} | {mb(r['rss']):.0f} | {r['rss'] / r['inb']:.2f} "
+              f"| {r['load'] / r['t']:.2f} | {min(r['loads']) / min(r['times']):.2f} "
+              f"| {mb(r['rss']):.0f} | {r['rss'] / r['inb']:.2f} "
               f"| {r['t'] / r['floor']:.1f} |" + extra)
     floors = {r["name"]: r for r in rows}
     print()
@@ -539,21 +554,26 @@ def targets(rows, exponents, sets):
 
     lines = []
 
-    def check(what, value, met, fmt="{:.2f}"):
-        lines.append(f"| {what} | {fmt.format(value)} | {'yes' if met else 'no'} |")
+    def check(what, value, met, best=None):
+        best = f" (best {best:.2f})" if best is not None else ""
+        lines.append(f"| {what} | {value:.2f}{best} | {'yes' if met else 'no'} |")
+
+    def best(r):
+        return min(r["loads"]) / min(r["times"])
 
     for name, goal in (("dense-170MB", 10), ("dense-40MB", 6)):
         r = row(name, "all")
         if r:
             check(f"{name}, all processors: json.load / conversion >= {goal}", ratio(r),
-                  ratio(r) >= goal)
+                  ratio(r) >= goal, best(r))
     for label, goal in (("two", 5), ("one", 3)):
         rs = [r for r in (row("dense-170MB", label), row("dense-40MB", label)) if r]
         if rs:
             worst = min(rs, key=ratio)
             check(f"dense, {label} processor{'s' if label == 'two' else ''}: "
                   f"json.load / conversion >= {goal} "
-                  f"(the lower of {len(rs)}, {worst['name']})", ratio(worst), ratio(worst) >= goal)
+                  f"(the lower of {len(rs)}, {worst['name']})", ratio(worst), ratio(worst) >= goal,
+                  best(worst))
     dense = [r for r in rows if r["name"].startswith("dense")]
     if dense:
         worst = max(dense, key=lambda r: r["rss"] / r["inb"])
