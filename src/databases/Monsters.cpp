@@ -7,6 +7,7 @@
 #include "databases/RecordDatabase.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
@@ -48,19 +49,10 @@ constexpr size_t kDamageBonus = 0;
 constexpr size_t kDamageDiceSides = 1;
 constexpr size_t kNumDamageDice = 3;
 
-struct SizeWord {
-  std::string_view design;
-  std::string_view size;
-};
-constexpr std::array<SizeWord, 5> kSizes = {{
+constexpr PhraseTable<std::string_view, 5> kSizes = {{
     {"small", "small"}, {"tall", "medium"}, {"wide", "medium"}, {"big", "large"}, {"huge", "large"}}};
 
-std::string_view sizeOf(std::string_view sizeIcon) {
-  for (const SizeWord& s : kSizes) {
-    if (s.design == sizeIcon) return s.size;
-  }
-  return {};
-}
+std::string_view sizeOf(std::string_view sizeIcon) { return phraseValue(kSizes, sizeIcon, ""); }
 
 struct MonsterRecord {
   std::string monsterClass;

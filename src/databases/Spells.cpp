@@ -8,6 +8,7 @@
 #include "databases/RecordDatabase.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
@@ -15,28 +16,14 @@ namespace zorv {
 
 namespace {
 
-struct Translation {
-  std::string_view design;
-  std::string_view written;
-};
-
-template <size_t N>
-std::string_view translate(const std::array<Translation, N>& table, std::string_view design,
-                           std::string_view otherwise) {
-  for (const Translation& t : table) {
-    if (t.design == design) return t.written;
-  }
-  return otherwise;
-}
-
-constexpr std::array<Translation, 4> kSaveResults = {{
+constexpr PhraseTable<std::string_view, 4> kSaveResults = {{
     {"no_save_possible", "none"},
     {"save_negates", "negates"},
     {"save_for_half_dmg", "half damage"},
     {"special_save", "use THAC0"},
 }};
 
-constexpr std::array<Translation, 4> kCasterClasses = {{
+constexpr PhraseTable<std::string_view, 4> kCasterClasses = {{
     {"cleric", "cleric"},
     {"magic-user", "magicUser"},
     {"druid", "cleric"},
@@ -44,12 +31,12 @@ constexpr std::array<Translation, 4> kCasterClasses = {{
 }};
 
 // A kind outside this table leaves the "save versus" line out.
-constexpr std::array<Translation, 2> kSaveKinds = {{
+constexpr PhraseTable<std::string_view, 2> kSaveKinds = {{
     {"save_vs_poison", "Par/Pois/DM"},
     {"save_vs_spell", "spell"},
 }};
 
-constexpr std::array<Translation, 6> kTargetings = {{
+constexpr PhraseTable<std::string_view, 6> kTargetings = {{
     {"self", "self"},
     {"select_by_target_count", "selectByCount"},
     {"select_area_line_end", "arealinepickend"},
@@ -96,18 +83,18 @@ void SpellRecord::read(JReader& spell) {
   name += "|" + spell.getString("spell_book");
   name += "|" + spell.getString("spell_level");
   name += "|" + spell.getString("id");
-  saveResult = std::string(translate(kSaveResults, spell.getString("save_result"), "none"));
+  saveResult = std::string(phraseValue(kSaveResults, spell.getString("save_result"), "none"));
   level = spell.getInt("spell_level");
   targetWidth = spell.getInt("target_area_square_size");
   targetHeight = spell.getInt("target_area_square_size");
   targetNumber = spell.getInt("target_min_count");
   targetQuantity = spell.getInt("target_min_count");
   school = spell.getString("spell_book");
-  castBy = std::string(translate(kCasterClasses, spell.getString("spell_book"), ""));
+  castBy = std::string(phraseValue(kCasterClasses, spell.getString("spell_book"), ""));
   canTargetFriend = spell.getYesNo("target_friendly");
-  saveVersus = std::string(translate(kSaveKinds, spell.getString("save_vs"), ""));
+  saveVersus = std::string(phraseValue(kSaveKinds, spell.getString("save_vs"), ""));
   specialAbility = spell.getString("special_ability");
-  targetingType = std::string(translate(kTargetings, spell.getString("target_type"), ""));
+  targetingType = std::string(phraseValue(kTargetings, spell.getString("target_type"), ""));
   castingTime = spell.getInt("cast_time_in_segments");
   targetDuration = perLevel(spell, "duration_base_rounds", "duration_rounds_added_per_level");
   priority = spell.getInt("cast_priority");

@@ -1,5 +1,5 @@
 #include "events/EventTrigger.hpp"
-#include "events/Phrases.hpp"
+#include "json/Phrases.hpp"
 #include "events/SpecialText.hpp"
 
 #include <array>
@@ -15,7 +15,7 @@ namespace zorv {
 namespace {
 
 // Source "trigger" phrases and the row of EventTriggerNames each gives.
-constexpr std::array<PhraseRow, 18> TriggerPhrases = {{
+constexpr PhraseTable<int32_t, 18> TriggerPhrases = {{
     {"always", 0},
     {"day time", 3},
     {"night time", 4},
@@ -37,7 +37,7 @@ constexpr std::array<PhraseRow, 18> TriggerPhrases = {{
 }};
 
 // Source "trigger_data" phrases of a facing trigger and the row of DirectionSetNames each gives.
-constexpr std::array<PhraseRow, 15> FacingPhrases = {{
+constexpr PhraseTable<int32_t, 15> FacingPhrases = {{
     {"North, East, South, West", 0},
     {"North", 1},
     {"South", 2},

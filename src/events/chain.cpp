@@ -11,6 +11,7 @@
 #include "json/JNode.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Console.hpp"
 
 namespace zorv {
@@ -65,12 +66,8 @@ struct RestSetting {
   void write(JWriter& writer) const;
 };
 
-struct StepActionRow {
-  std::string_view phrase;
-  int32_t step;  // row of StepNames
-};
-
-constexpr std::array<StepActionRow, 5> StepActionPhrases = {{
+// Source step actions and the row of StepNames each gives.
+constexpr PhraseTable<int32_t, 5> StepActionPhrases = {{
     {"none", 0},
     {"Pause", 1},
     {"Forward", 2},
@@ -160,13 +157,7 @@ void GuidedTourRecord::read(const RunContext& ctx, JReader& eventCursor, JReader
   for (int i = 1; i <= 24; ++i) {
     TourStep& step = steps[static_cast<size_t>(i - 1)];
     const std::string action = details.getString(format("step_%02d_action", i));
-    step.action = 0;
-    for (const StepActionRow& row : StepActionPhrases) {
-      if (row.phrase == action) {
-        step.action = row.step;
-        break;
-      }
-    }
+    step.action = phraseValue(StepActionPhrases, action, 0);
     details.optional = true;
     // Text i is shown before the step it names, so it belongs to that step.
     int32_t before = 0;

@@ -8,23 +8,19 @@
 #include "json/JNode.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Console.hpp"
 
 namespace zorv {
 
 namespace {
 
-struct CharacterTypeRow {
-  int32_t code;
-  std::string_view name;
-};
-
-constexpr std::array<CharacterTypeRow, 5> CharacterTypeNames = {{
-    {CharacterTypeCharacter, "CHARACTER"},
-    {CharacterTypeNpc, "NPC"},
-    {CharacterTypeMonster, "MONSTER"},
-    {CharacterTypeFake, "FAKE CHARACTER_TYPE"},
-    {CharacterTypeInParty, "IN_PARTY"},
+constexpr PhraseTable<int32_t, 5> CharacterTypeNames = {{
+    {"CHARACTER", CharacterTypeCharacter},
+    {"NPC", CharacterTypeNpc},
+    {"MONSTER", CharacterTypeMonster},
+    {"FAKE CHARACTER_TYPE", CharacterTypeFake},
+    {"IN_PARTY", CharacterTypeInParty},
 }};
 
 std::string upperCaseAscii(std::string text) {
@@ -36,19 +32,9 @@ std::string upperCaseAscii(std::string text) {
 
 }  // namespace
 
-std::string_view characterTypeName(int32_t code) {
-  for (const CharacterTypeRow& row : CharacterTypeNames) {
-    if (row.code == code) return row.name;
-  }
-  return "UNKNOWN";
-}
+std::string_view characterTypeName(int32_t code) { return phraseOf(CharacterTypeNames, code, "UNKNOWN"); }
 
-int32_t characterTypeCode(std::string_view name) {
-  for (const CharacterTypeRow& row : CharacterTypeNames) {
-    if (row.name == name) return row.code;
-  }
-  return 0;
-}
+int32_t characterTypeCode(std::string_view name) { return phraseValue(CharacterTypeNames, name, 0); }
 
 bool MonsterEntry::read(const RunContext& ctx, JReader& cursor) {
   cursor.optional = true;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
-#include "events/Phrases.hpp"
+#include "json/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
@@ -16,7 +16,7 @@ namespace zorv {
 namespace {
 
 // Source result phrases and the row of EncounterResultNames each gives; "Chain to Event" has none.
-constexpr std::array<PhraseRow, 7> EncounterResultPhrases = {{
+constexpr PhraseTable<int32_t, 7> EncounterResultPhrases = {{
     {"no effect", 0},
     {"decrease range", 1},
     {"combat - no surprise", 2},
@@ -27,19 +27,11 @@ constexpr std::array<PhraseRow, 7> EncounterResultPhrases = {{
 }};
 
 // Source "picture_distance" phrases and the row of DistanceNames each gives.
-constexpr std::array<PhraseRow, 3> EncounterDistancePhrases = {{
+constexpr PhraseTable<int32_t, 3> EncounterDistancePhrases = {{
     {"close", 0},
     {"nearby", 1},
     {"far away", 2},
 }};
-
-// The row of the phrase, or 0 for any other text.
-template <size_t N>
-int32_t phraseValue(const std::array<PhraseRow, N>& table, std::string_view text) {
-  int32_t value = 0;
-  findPhrase(table, text, value);
-  return value;
-}
 
 struct EncounterButton {
   std::string label;
@@ -69,7 +61,7 @@ struct EncounterRecord : EventRecord {
 void EncounterButton::read(JReader& details, int n) {
   std::string action;
   details.readString(format("button_%d_action", n), action);
-  optionResult = phraseValue(EncounterResultPhrases, action);
+  optionResult = phraseValue(EncounterResultPhrases, action, 0);
   details.loadBoolInt(format("button_%d_present", n), present);
   details.loadBoolInt(format("button_%d_allow_close", n), allowedUpClose);
   details.loadBoolInt(format("button_%d_allow_only_close", n), onlyUpClose);
@@ -92,11 +84,11 @@ void EncounterRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
   readHeader(ctx, eventCursor, EncounterEvent);
   std::string phrase;
   details.readString("picture_distance", phrase);
-  distance = phraseValue(EncounterDistancePhrases, phrase);
+  distance = phraseValue(EncounterDistancePhrases, phrase, 0);
   details.readInt("monster_speed", monsterSpeed);
   phrase.clear();
   details.readString("action_if_range_zero", phrase);
-  zeroRangeResult = phraseValue(EncounterResultPhrases, phrase);
+  zeroRangeResult = phraseValue(EncounterResultPhrases, phrase, 0);
   details.readInt("combat_event", combatChain);
   details.readInt("talk_event", talkChain);
   details.readInt("escape_event", escapeChain);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
-#include "events/Phrases.hpp"
+#include "json/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 3> HealAdjustNames = {
     "Add to Current", "Add Percent of Max", "Set to Percent of Max"};
 
 // Whom an event affects: source phrases and the row of AffectsNames each gives.
-constexpr std::array<PhraseRow, 4> AffectsPhrases = {{
+constexpr PhraseTable<int32_t, 4> AffectsPhrases = {{
     {"entire party", 1},
     {"active party member", 2},
     {"random party member", 3},
@@ -26,7 +26,7 @@ constexpr std::array<PhraseRow, 4> AffectsPhrases = {{
 }};
 
 // "saving_throw" phrases and the row of EventSaveNames each gives.
-constexpr std::array<PhraseRow, 4> EventSavePhrases = {{
+constexpr PhraseTable<int32_t, 4> EventSavePhrases = {{
     {"no save allowed", 0},
     {"save for no damage", 1},
     {"save for half damage", 2},
@@ -34,7 +34,7 @@ constexpr std::array<PhraseRow, 4> EventSavePhrases = {{
 }};
 
 // "save_vs" phrases and the row of SpellSaveNames each gives.
-constexpr std::array<PhraseRow, 5> SpellSavePhrases = {{
+constexpr PhraseTable<int32_t, 5> SpellSavePhrases = {{
     {"poison", 0},
     {"petrification", 1},
     {"wand", 2},

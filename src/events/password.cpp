@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "events/Converters.hpp"
-#include "events/Phrases.hpp"
+#include "json/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
 #include "events/SpecialText.hpp"
@@ -18,7 +18,7 @@ namespace {
 
 // The success side of a password names its actions in its own spelling; the failure side uses
 // the names of SuccessActionNames.
-constexpr std::array<PhraseRow, 4> PasswordSuccessPhrases = {{
+constexpr PhraseTable<int32_t, 4> PasswordSuccessPhrases = {{
     {"No Action", 0},
     {"chain Event", 1},
     {"teleport", 2},
@@ -26,7 +26,7 @@ constexpr std::array<PhraseRow, 4> PasswordSuccessPhrases = {{
 }};
 
 // "quest_accepted_on" phrases and the row of AcceptTypeNames each gives.
-constexpr std::array<PhraseRow, 6> AcceptPhrases = {{
+constexpr PhraseTable<int32_t, 6> AcceptPhrases = {{
     {"impossible", 0},
     {"yes", 1},
     {"no", 2},

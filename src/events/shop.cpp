@@ -6,6 +6,7 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 
@@ -42,19 +43,9 @@ constexpr std::array<CostRatio, CostFactorNames.size()> CostFactorRatios = {{
 
 }  // namespace
 
-bool findCostFactor(std::string_view name, int32_t& index) {
-  for (size_t i = 0; i < CostFactorNames.size(); ++i) {
-    if (CostFactorNames[i] == name) {
-      index = static_cast<int32_t>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 int32_t applyCostFactor(int32_t baseCost, std::string_view name) {
   int32_t index = 0;
-  if (!findCostFactor(name, index)) return baseCost;
+  if (!findName(CostFactorNames, name, index)) return baseCost;
   const CostRatio& r = CostFactorRatios[static_cast<size_t>(index)];
   // Worked in 64 bits so that a large fee saturates instead of overflowing.
   int64_t cost = r.times * int64_t{baseCost} / r.over;

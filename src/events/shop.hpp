@@ -8,8 +8,6 @@
 
 namespace zorv {
 
-// The index of the CostFactorNames entry equal to name; index is left alone when none is.
-bool findCostFactor(std::string_view name, int32_t& index);
 // A base cost scaled by the named price level; a name outside the table leaves the base.
 int32_t applyCostFactor(int32_t baseCost, std::string_view name);
 

@@ -11,8 +11,10 @@
 #include "events/tavern.hpp"
 #include "events/temple.hpp"
 #include "events/textStatement.hpp"
+#include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 
@@ -120,7 +122,7 @@ void SmallTownRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
 
   if (hasShop) {
     shop.picture1 = smallPicture("Shopkeeper");
-    findCostFactor(details.getString("shop_cost_modifier"), shop.costFactor);
+    findName(CostFactorNames, details.getString("shop_cost_modifier"), shop.costFactor);
     const bool listed = details.enterList("shop_items");
     // From here on nothing of the town is reported missing.
     details.optional = true;
@@ -138,7 +140,7 @@ void SmallTownRecord::read(const RunContext& ctx, JReader& eventCursor, JReader&
   }
 
   if (hasTemple) {
-    findCostFactor(details.getString("traininghall_temple_cost_modifier"), temple.costFactor);
+    findName(CostFactorNames, details.getString("traininghall_temple_cost_modifier"), temple.costFactor);
     temple.maxLevel = details.getInt("highest_spell_level_offered");
     temple.picture1 = smallPicture("Temple Priest");
     temple.fillSpellList(temple.maxLevel);

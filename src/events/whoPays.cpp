@@ -10,18 +10,21 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 
 namespace {
 
-// Action texts of both checks, success and failure alike; any other text is "No Action".
-int32_t actionFromText(std::string_view text) {
-  if (text == "teleport") return 2;
-  if (text == "no action") return 0;
-  if (text == "chain event") return 1;
-  return 0;
-}
+// Action texts of both checks, success and failure alike, and the row of SuccessActionNames each
+// gives; any other text is "No Action".
+constexpr PhraseTable<int32_t, 3> ActionPhrases = {{
+    {"teleport", 2},
+    {"no action", 0},
+    {"chain event", 1},
+}};
+
+int32_t actionFromText(std::string_view text) { return phraseValue(ActionPhrases, text, 0); }
 
 constexpr int32_t TeleportAction = 2;
 
@@ -41,13 +44,9 @@ struct WhoPaysRecord : EventRecord {
   void write(const RunContext& ctx, JWriter& writer) const;
 };
 
-struct CheckRow {
-  std::string_view phrase;
-  std::string_view member;
-};
-
-// "check_operation" texts, in the order they are compared and the flags are written.
-constexpr std::array<CheckRow, 16> WhoTriesChecks = {{
+// "check_operation" texts and the member of each flag, in the order they are compared and the
+// flags are written.
+constexpr PhraseTable<std::string_view, 16> WhoTriesChecks = {{
     {"always succeed", "alwaysSucceeds"},
     {"always fail", "alwaysFails"},
     {"compare strength", "checkStr"},
@@ -169,7 +168,7 @@ void WhoTriesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& 
 void WhoTriesRecord::write(const RunContext& ctx, JWriter& writer) const {
   writeHeader(ctx, writer);
   writer.beginObject("particular");
-  for (size_t i = 0; i < WhoTriesChecks.size(); ++i) writer.writeBool(WhoTriesChecks[i].member, checks[i] != 0);
+  for (size_t i = 0; i < WhoTriesChecks.size(); ++i) writer.writeBool(WhoTriesChecks[i].value, checks[i] != 0);
   writer.writeByte("strBonus", strBonus);
   writer.writeBool("compareToDie", compareToDie != 0);
   writer.writeInt("dieSides", dieSides);

@@ -8,13 +8,14 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> BlockageTexts = {{
+constexpr PhraseTable<std::string_view, 16> BlockageTexts = {{
     {"Open", "Open"},
     {"Blocked", "Blocked"},
     {"Secret", "Open, Secret"},
@@ -46,8 +47,9 @@ void writeSide(JWriter& writer, std::string_view name, int32_t wall, std::string
 }
 
 std::string_view blockageTextOf(std::string_view name) {
+  // Searched by hand rather than by findPhrase, for speed: every cell side looks a text up, and
+  // "Locked Key 1" to "8" differ in their last character only, so it is compared first.
   for (const auto& [design, target] : BlockageTexts) {
-    // "Locked Key 1" to "8" differ in their last character only: look at it first.
     if (design.size() == name.size() && design.back() == name.back() && design == name) return target;
   }
   return "????";
