@@ -30,10 +30,22 @@ void readPictureRef(JReader& cursor, std::string_view key, PictureRef& pic) {
   cursor.leave();
 }
 
+PictureRef smallPicture(std::string_view fileName) {
+  PictureRef pic;
+  pic.fileName = std::string(fileName);
+  pic.kinds = smallPictureKinds(fileName);
+  return pic;
+}
+
 void readPictureName(JReader& cursor, std::string_view key, PictureRef& pic) {
   cursor.optional = true;
   pic.fileName = cursor.getString(key);
-  pic.kinds = pic.fileName.empty() ? 0 : SmallPicDibFlag;
+  pic.kinds = smallPictureKinds(pic.fileName);
+}
+
+void rereadPictureName(JReader& details, PictureRef& pic) {
+  details.readString("picture", pic.fileName);
+  pic.kinds = smallPictureKinds(pic.fileName);
 }
 
 void writePictureRef(const RunContext& ctx, JWriter& writer, std::string_view key, const PictureRef& pic) {

@@ -30,8 +30,16 @@ struct PictureRef {
 
 // From the nested source object named by key.
 void readPictureRef(JReader& cursor, std::string_view key, PictureRef& pic);
+// A picture named by a bare file name is a small picture; an empty name makes none.
+inline PictureTypeFlags smallPictureKinds(std::string_view fileName) {
+  return fileName.empty() ? 0 : SmallPicDibFlag;
+}
+PictureRef smallPicture(std::string_view fileName);
 // From a single string key holding a picture file name (a small picture).
 void readPictureName(JReader& cursor, std::string_view key, PictureRef& pic);
+// Many event types name their picture again in "details": a present "picture" replaces the
+// file name, and the kinds follow the name again. Does not touch the cursor's `optional`.
+void rereadPictureName(JReader& details, PictureRef& pic);
 // Writes the object named key, or nothing when the picture has no kind.
 void writePictureRef(const RunContext& ctx, JWriter& writer, std::string_view key, const PictureRef& pic);
 

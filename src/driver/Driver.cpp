@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "art/ArtMap.hpp"
-#include "databases/Monsters.hpp"
 #include "databases/Classes.hpp"
+#include "databases/Monsters.hpp"
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/RunContext.hpp"

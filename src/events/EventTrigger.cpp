@@ -1,14 +1,13 @@
 #include "events/EventTrigger.hpp"
-#include "json/Phrases.hpp"
-#include "events/SpecialText.hpp"
 
 #include <array>
-#include <climits>
 
 #include "driver/RunContext.hpp"
+#include "events/SpecialText.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 

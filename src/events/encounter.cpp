@@ -2,13 +2,13 @@
 #include <string>
 #include <string_view>
 
+#include "art/Pictures.hpp"
 #include "events/Converters.hpp"
-#include "json/Phrases.hpp"
 #include "events/EventRecord.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 #include "platform/Console.hpp"
 
 namespace zorv {

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "art/Pictures.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

@@ -2,15 +2,15 @@
 #include <string>
 #include <string_view>
 
+#include "art/Pictures.hpp"
 #include "events/Converters.hpp"
-#include "json/Phrases.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
 #include "events/SpecialText.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <string>
 
+#include "art/Pictures.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

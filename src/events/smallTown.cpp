@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
+#include "art/Pictures.hpp"
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
-#include "events/detailsPicture.hpp"
 #include "events/shop.hpp"
 #include "events/tavern.hpp"
 #include "events/temple.hpp"
@@ -31,13 +31,6 @@ struct InnRecord : EventRecord {
     writer.endObject();
   }
 };
-
-PictureRef smallPicture(std::string_view fileName) {
-  PictureRef picture;
-  picture.kinds = SmallPicDibFlag;
-  picture.fileName = std::string(fileName);
-  return picture;
-}
 
 // Ids are written unsigned, so the counter counts on as a 32-bit unsigned value past the top of
 // the signed range instead of overflowing.

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/Pictures.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "events/SpecialText.hpp"
@@ -87,8 +88,7 @@ void SpecialItemRecord::read(const RunContext& ctx, JReader& eventCursor, JReade
   std::string named;
   details.readString("special_item_key_quest", named);
   details.readString("text", text);
-  details.readString("picture", picture1.fileName);
-  picture1.kinds = picture1.fileName.empty() ? 0 : SmallPicDibFlag;
+  rereadPictureName(details, picture1);
   std::string action;
   details.readString("action", action);
 

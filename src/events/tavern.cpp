@@ -1,7 +1,7 @@
+#include "art/Pictures.hpp"
 #include "events/tavern.hpp"
 
 #include "events/Converters.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

@@ -1,10 +1,10 @@
+#include "art/Pictures.hpp"
 #include "events/temple.hpp"
 
 #include <array>
 #include <string_view>
 
 #include "events/Converters.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

@@ -1,10 +1,10 @@
+#include "art/Pictures.hpp"
 #include "events/textStatement.hpp"
 
 #include <string>
 
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

@@ -2,11 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "art/Pictures.hpp"
 #include "driver/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
-#include "events/detailsPicture.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

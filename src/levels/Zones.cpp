@@ -45,10 +45,7 @@ void writeZoneSounds(JWriter& writer) {
 
 // A zone picture is named by a bare file name, so it is a small picture when named at all.
 void writeZonePicture(const RunContext& ctx, JWriter& writer, std::string_view key, const std::string& name) {
-  PictureRef picture;
-  picture.fileName = name;
-  picture.kinds = name.empty() ? 0 : SmallPicDibFlag;
-  writePictureRef(ctx, writer, key, picture);
+  writePictureRef(ctx, writer, key, smallPicture(name));
 }
 
 // A zone without a rest setting of its own allows resting and has no rest event.
