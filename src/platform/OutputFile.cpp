@@ -34,7 +34,6 @@ void setRunInputs(std::vector<std::string> paths) { runInputs = std::move(paths)
 OutputFile::~OutputFile() { abandon(); }
 
 void OutputFile::abandon() {
-  sink_ = nullptr;
   if (!file_) return;
   if (used_) std::fwrite(buffer_, 1, used_, file_);
   used_ = 0;
@@ -45,7 +44,6 @@ void OutputFile::abandon() {
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  sink_ = nullptr;
   mode_ = mode;
   name_ = std::string(displayName);
   used_ = 0;
@@ -58,20 +56,6 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) openFailure_ = errno ? std::strerror(errno) : "cannot be created";
   return file_ != nullptr;
-}
-
-void OutputFile::openToSink(std::string_view displayName, FlushSink* sink) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  sink_ = sink;
-  mode_ = Mode::Raw;
-  name_ = std::string(displayName);
-  used_ = 0;
-}
-
-void OutputFile::writeFlushed(std::string_view bytes) {
-  if (used_) flush();
-  if (file_) writeOut(bytes.data(), bytes.size());
 }
 
 void OutputFile::writeOut(const char* bytes, size_t n) {
@@ -99,11 +83,6 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flush() {
-  if (sink_) {
-    sink_->flushed(std::string_view(buffer_, used_));
-    used_ = 0;
-    return;
-  }
   if (!file_) {
     used_ = 0;  // nowhere to go; the buffer must not overflow
     return;
@@ -114,11 +93,6 @@ void OutputFile::flush() {
 }
 
 void OutputFile::close() {
-  if (sink_) {
-    flush();
-    sink_ = nullptr;
-    return;
-  }
   if (!file_) return;
   flush();
   std::FILE* f = file_;

@@ -27,21 +27,7 @@ class OutputFile {
   // openFailure() says why, in the system's words.
   bool open(const std::string& path, std::string_view displayName, Mode mode);
   const std::string& openFailure() const { return openFailure_; }
-  bool isOpen() const { return file_ != nullptr || sink_ != nullptr; }
-
-  // A raw file whose flushes go to a sink instead of a file, for work done off the main thread:
-  // the real file can later be written in the same pieces (writeFlushed) between the same
-  // console texts, and fail at the same point.
-  class FlushSink {
-   public:
-    virtual ~FlushSink() = default;
-    virtual void flushed(std::string_view bytes) = 0;
-  };
-  void openToSink(std::string_view displayName, FlushSink* sink);
-  // Written but not yet flushed: what an abandoned file would still write.
-  std::string_view pending() const { return std::string_view(buffer_, used_); }
-  // Writes bytes as one flush of their own; fatal like flush().
-  void writeFlushed(std::string_view bytes);
+  bool isOpen() const { return file_ != nullptr; }
 
   void write(std::string_view bytes);
   void write(char c) {
@@ -76,7 +62,6 @@ class OutputFile {
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
-  FlushSink* sink_ = nullptr;
   std::string name_;
   std::string openFailure_;
   size_t used_ = 0;
