@@ -14,6 +14,11 @@
 
 #include "windows/WinProcess.hpp"
 #else
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #endif
 
@@ -141,5 +146,46 @@ std::string ParsedJson::errors() {
   log_.flush();
   return readFile(dir_.file("JReaderErrors.txt"));
 }
+
+#ifndef _WIN32
+TerminalStdin::TerminalStdin(std::string_view typed) {
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) {
+    master_ = -1;
+    return;
+  }
+  std::fflush(stdin);
+  savedStdin_ = dup(0);
+  dup2(slave, 0);
+  close(slave);
+  std::clearerr(stdin);
+  if (!typed.empty() && write(master_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+    close(master_);  // ok() tells
+    master_ = -1;
+  }
+  tcdrain(master_);
+}
+
+TerminalStdin::~TerminalStdin() {
+  if (master_ < 0) return;
+  std::fflush(stdin);
+  dup2(savedStdin_, 0);
+  close(savedStdin_);
+  close(master_);
+  std::clearerr(stdin);
+}
+
+std::string TerminalStdin::unread() {
+  std::string rest;
+  struct pollfd in = {0, POLLIN, 0};
+  char buffer[256];
+  while (poll(&in, 1, 0) == 1 && (in.revents & POLLIN)) {
+    ssize_t n = read(0, buffer, sizeof buffer);
+    if (n <= 0) break;
+    rest.append(buffer, static_cast<size_t>(n));
+  }
+  return rest;
+}
+#endif
 
 }  // namespace zorv::test

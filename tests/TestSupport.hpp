@@ -22,7 +22,7 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
   std::string file(std::string_view name) const { return (path_ / std::string(name)).string(); }
-  // Folder text with a trailing separator, as RunContext::inputFolder holds it.
+  // Folder text with a trailing separator, as RunContext::outputFolder holds it.
   std::string folder() const { return path_.string() + "/"; }
 
  private:
@@ -49,6 +49,25 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& workDir, const std::string& stdoutPath,
                const std::string& stderrPath);
 
+#ifndef _WIN32
+// Standard input of this process on a terminal (a pseudo-terminal) for the object's life, with
+// the given lines typed ahead; the waits that read only from a terminal then read them.
+class TerminalStdin {
+ public:
+  explicit TerminalStdin(std::string_view typed);
+  ~TerminalStdin();
+  TerminalStdin(const TerminalStdin&) = delete;
+  TerminalStdin& operator=(const TerminalStdin&) = delete;
+  bool ok() const { return master_ >= 0; }
+  // What is still typed ahead and unread.
+  std::string unread();
+
+ private:
+  int master_ = -1;
+  int savedStdin_ = -1;
+};
+#endif
+
 // A parsed document held in a temporary file. The reader's reports go to an error log in
 // memory (see errors()).
 class ParsedJson {
@@ -72,6 +91,11 @@ class ParsedJson {
   std::unique_ptr<JReader> reader_;
   int status_ = 0;
 };
+
+// The line after a fatal message that names a file and the system's reason; path absolute.
+inline std::string fileWhereLine(const std::string& path, std::string_view reason = "No such file or directory") {
+  return "file '" + path + "': " + std::string(reason) + "\n";
+}
 
 // A reader's report as the console shows it.
 inline std::string consoleReport(std::string_view message, int line) {

@@ -40,12 +40,12 @@ ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (i == line.size() || line[i] == '\n') break;
     if (line[i] != '"') {
-      consolePrint("Error reading string:\n" + line + "\n");
+      consoleProblem("Error reading string:\n" + line + "\n");
       break;
     }
     size_t close = line.find('"', i + 1);
     if (close == std::string::npos) {
-      consolePrint("syntax error in string:\n" + line + "\n");
+      consoleProblem("syntax error in string:\n" + line + "\n");
       if (!ctx.artMapPromptShown) {
         ctx.artMapPromptShown = true;
         consolePrint("Press Enter -->");
@@ -131,7 +131,7 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
       return static_cast<int32_t>(i) + 1;
     }
   }
-  consolePrint("Cannot determine wall graphic mapping for " + std::string(name) + "\n");
+  consoleProblem("Cannot determine wall graphic mapping for " + std::string(name) + "\n");
   return 1;
 }
 
@@ -140,7 +140,7 @@ int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] == name) return static_cast<int32_t>(i);
   }
-  consolePrint("Cannot map backdrop name '" + std::string(name) + "'\n");
+  consoleProblem("Cannot map backdrop name '" + std::string(name) + "'\n");
   return 0;
 }
 
@@ -149,7 +149,7 @@ WallSlotGraphics mapWallSlotGraphics(const RunContext& ctx, std::string_view slo
   if (slotName.empty() || slotName == "none") return files;
   const ArtMapRow* row = findArtMapRow(ctx, slotName);
   if (!row) {
-    consolePrint("Cannot determine Art Mapping for " + std::string(slotName) + "\n");
+    consoleProblem("Cannot determine Art Mapping for " + std::string(slotName) + "\n");
     return files;
   }
   files.wallFile = column(*row, 1);
@@ -163,16 +163,16 @@ std::string mapBackdropGraphic(const RunContext& ctx, std::string_view name) {
   if (const ArtMapRow* row = findArtMapRow(ctx, name)) return column(*row, 1);
   constexpr std::string_view png = ".png";
   bool isPng = name.size() >= png.size() && name.substr(name.size() - png.size()) == png;
-  if (!isPng) consolePrint("Cannot map background named '" + std::string(name) + "' to a graphic file\n");
+  if (!isPng) consoleProblem("Cannot map background named '" + std::string(name) + "' to a graphic file\n");
   return std::string(name);
 }
 
 void mapPictureFile(const RunContext& ctx, std::string_view pictureName, std::string& file) {
   const ArtMapRow* row = findArtMapRow(ctx, pictureName);
   if (!row) {
-    consolePrint("Unable to map graphic for picture '" + std::string(pictureName) + "'\n");
+    consoleProblem("Unable to map graphic for picture '" + std::string(pictureName) + "'\n");
   } else if (row->size() < 2) {
-    consolePrint("Cannot map picture for '" + std::string(pictureName) + "'\n");
+    consoleProblem("Cannot map picture for '" + std::string(pictureName) + "'\n");
   } else {
     file = (*row)[1];
   }

@@ -1,6 +1,10 @@
 #include "driver/Driver.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <utility>
@@ -11,6 +15,7 @@
 #include "databases/Monsters.hpp"
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
+#include "driver/CommandLine.hpp"
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
@@ -30,17 +35,23 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opened for reading, or none. Some systems open a folder like a file and only the first read
-// fails: such an input must not pass for an empty one. A buffer given here (it must outlive
-// the file) replaces the small default one.
-FilePtr openForReading(const std::string& path, std::vector<char>* buffer = nullptr) {
+// Opened for reading, or none with the system's reason. Some systems open a folder like a file
+// and only the first read fails: such an input must not pass for an empty one. A buffer given
+// here (it must outlive the file) replaces the small default one.
+FilePtr openForReading(const std::string& path, std::string& reason, std::vector<char>* buffer = nullptr) {
+  errno = 0;
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return file;
+  if (!file) {
+    reason = errno ? std::strerror(errno) : "cannot be opened";
+    return file;
+  }
   if (buffer) std::setvbuf(file.get(), buffer->data(), _IOFBF, buffer->size());
+  errno = 0;
   int c = std::fgetc(file.get());
   if (c != EOF) {
     std::ungetc(c, file.get());
   } else if (std::ferror(file.get())) {
+    reason = errno ? std::strerror(errno) : "cannot be read";
     file.reset();
   }
   return file;
@@ -69,6 +80,36 @@ void walkNames(JReader& cursor, const char* list) {
     cursor.enterElement();
     (void)cursor.getString("name");
     cursor.leave();
+  }
+}
+
+// Level files in the output folder that this design does not write are named on standard
+// error: a design that lost levels leaves the earlier run's files beside the new ones, and
+// they are the user's to remove.
+void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
+  std::vector<std::string> written;
+  JReader levels(root);
+  levels.optional = true;
+  levels.forEachElement("levels", [&](JReader& level) {
+    level.optional = true;
+    written.push_back(format("Level%03d.txt", level.getInt("id")));
+  });
+  namespace fs = std::filesystem;
+  std::vector<std::string> stale;
+  std::error_code ec;
+  const fs::path folder = fs::u8path(ctx.outputFolder.empty() ? std::string(".") : ctx.outputFolder);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().u8string();
+    int id = 0;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "Level%d.tx%c", &id, &tail) != 2 || tail != 't') continue;
+    if (format("Level%03d.txt", id) != name) continue;
+    if (std::find(written.begin(), written.end(), name) == written.end()) stale.push_back(name);
+  }
+  std::sort(stale.begin(), stale.end());
+  for (const std::string& name : stale) {
+    std::fprintf(stderr, "Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
+                 ctx.outputFolder.c_str(), name.c_str());
   }
 }
 
@@ -124,6 +165,8 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
     if (entered) global.leave();
   }
 
+  noteFilesOfEarlierRuns(ctx, c1);
+
   // Everything reported must be on disk before the run says it is done.
   errorLog.flush();
   consolePrint(banner);
@@ -140,26 +183,45 @@ struct RunInputs {
   RunInputs& operator=(const RunInputs&) = delete;
 };
 
-int run(const std::vector<std::string>& args, const RunOptions& options) {
+// An existing folder for --out, as the folder text the outputs are appended to.
+std::string outputFolderOf(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::u8path(dir), ec);
+  if (!fs::is_directory(status)) {
+    const std::string reason = ec ? ec.message() : fs::exists(status) ? "Not a directory" : "No such file or directory";
+    fatalError(format("Cannot open output folder '%s'", dir.c_str()), fileWhere(dir, reason) + "\n");
+  }
+  const char last = dir.back();
+  return last == '/' || last == '\\' ? dir : dir + "/";
+}
+
+int run(const CommandLine& line, const RunOptions& options) {
   consolePrint(banner);
   consolePrint("\n");
-  if (args.size() != 1) fatalError("No input file specified");
-  const std::string& path = args[0];
+  if (!line.error.empty()) fatalError(line.error);
+  if (line.designs.size() != 1) fatalError("No input file specified");
+  const std::string& path = line.designs[0];
   // The reader takes the input 1000 bytes at a time: a large stdio buffer behind it spares
   // most of the system calls.
   std::vector<char> inputBuffer(1 << 18);
-  FilePtr input = openForReading(path, &inputBuffer);
-  if (!input) fatalError("Cannot open input file");
+  std::string reason;
+  FilePtr input = openForReading(path, reason, &inputBuffer);
+  if (!input) fatalError("Cannot open input file", fileWhere(path, reason) + "\n");
 
   RunContext ctx;
   ctx.inputFolder = folderOf(path);
   ctx.workerCount = options.workers ? options.workers : processorCount();
-  const std::string artMapPath = ctx.outputPath("ZORVArtMap.txt");
+  const std::string artMapPath = ctx.inputFolder + "ZORVArtMap.txt";
   {
-    FilePtr artMap = openForReading(artMapPath);
-    if (!artMap) fatalError("Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file");
+    FilePtr artMap = openForReading(artMapPath, reason);
+    if (!artMap) {
+      fatalError("Cannot open'ZORVArtMap.txt' in the same folder as the 'json' file",
+                 fileWhere(artMapPath, reason) + "\n");
+    }
     loadArtMap(ctx, artMap.get());
   }
+  ctx.outputFolder = line.outDir.empty() ? ctx.inputFolder : outputFolderOf(line.outDir);
   RunInputs inputs({path, artMapPath});
 
   OutputFile errorLog;
@@ -178,24 +240,37 @@ int run(const std::vector<std::string>& args, const RunOptions& options) {
   reader.release();
   errorLog.close();
   std::fflush(stdout);
-  return 0;
+  return line.strict && reportedProblems() > 0 ? kExitProblems : kExitDone;
 }
 
 }  // namespace
 
 int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
-  int status = 1;
+  const CommandLine line = parseCommandLine(args);
+  if (line.help && line.error.empty()) {
+    consolePrint(usageText());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  if (line.version && line.error.empty()) {
+    consolePrintf("%s\n", banner.data());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  allowConsoleWaits(!line.noPause);
+  clearReportedProblems();
+  int status = kExitFatal;
   try {
-    status = run(args, options);
+    status = run(line, options);
   } catch (const ConversionAbort&) {
-    status = 1;
+    status = kExitFatal;
   } catch (const std::bad_alloc&) {
     // A design too large for this machine ends like any other fatal problem, not with a crash.
     try {
       fatalError("Out of memory");
     } catch (const ConversionAbort&) {
     }
-    status = 1;
+    status = kExitFatal;
   }
   std::fflush(stdout);
   return status;

@@ -9,8 +9,9 @@ struct RunOptions {
   unsigned workers = 0;  // threads at once; 0: one per processor this process may use
 };
 
-// The whole run: arguments without the program name. Returns the process exit status
-// (0 after a successful run, 1 after any fatal error).
+// The whole run: arguments without the program name (options included). Returns the process
+// exit status: 0 after a completed run, 1 after any fatal error, 2 with --strict after a
+// completed run that reported problems.
 int runConverter(const std::vector<std::string>& args, const RunOptions& options = {});
 
 }  // namespace zorv

@@ -15,8 +15,10 @@
 namespace zorv {
 
 struct RunContext {
-  // Driver: the input folder (ends in a separator, or empty) and the export's build stamp.
+  // Driver: the input folder (ends in a separator, or empty: the current folder), where the
+  // art map is read; the output folder (the same, or --out); the export's build stamp.
   std::string inputFolder;
+  std::string outputFolder;
   std::string buildDate;
   std::string buildTime;
   // Driver: how many threads may run at once (the processors this process may use, unless the
@@ -50,6 +52,7 @@ struct RunContext {
   RunContext forOneLevel() const {
     RunContext level;
     level.inputFolder = inputFolder;
+    level.outputFolder = outputFolder;
     level.buildDate = buildDate;
     level.buildTime = buildTime;
     level.artMap = artMap;
@@ -61,7 +64,7 @@ struct RunContext {
   }
 
   std::string outputPath(std::string_view fileName) const {
-    return inputFolder + std::string(fileName);
+    return outputFolder + std::string(fileName);
   }
 };
 

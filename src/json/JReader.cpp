@@ -1265,6 +1265,7 @@ int32_t JReader::reportLine() const {
 void JReader::reportError(std::string_view message) { report(message, reportLine()); }
 
 void JReader::report(std::string_view message, int32_t line) {
+  countProblem();
   std::string text(message);
   text += '\n';
   text += format("   Error occurred at line number %d\n\n", line);

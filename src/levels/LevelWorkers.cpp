@@ -57,7 +57,10 @@ class LevelJob : public ConsoleSink {
   void print(std::string_view text) override { add(Entry::Print, text); }
   void readLine() override { add(Entry::ReadLine, {}); }
   void report(std::string_view text, OutputFile* errorLog) override { add(Entry::Report, text, errorLog); }
-  void fatal(std::string_view message) override { fatalMessage_ = std::string(message); }
+  void fatal(std::string_view message, std::string_view where) override {
+    fatalMessage_ = std::string(message);
+    fatalWhere_ = std::string(where);
+  }
 
   // On its worker: the first half, up to the level's own cells.
   void start() {
@@ -181,7 +184,7 @@ class LevelJob : public ConsoleSink {
   [[noreturn]] void raise(const RunContext& runCtx) {
     place(runCtx);
     if (error_) std::rethrow_exception(error_);
-    fatalError(*fatalMessage_);
+    fatalError(*fatalMessage_, fatalWhere_);
   }
 
   // A failure ends the level: nothing allocates between it and the main thread seeing it, so
@@ -221,6 +224,7 @@ class LevelJob : public ConsoleSink {
   OutputFile file_;
   JWriter writer_{file_};
   std::optional<std::string> fatalMessage_;
+  std::string fatalWhere_;
   std::exception_ptr error_;
   bool failed_ = false;
   std::vector<Entry> log_;  // not yet played back

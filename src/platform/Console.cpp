@@ -1,11 +1,14 @@
 #include "platform/Console.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace zorv {
@@ -56,30 +59,62 @@ void consolePrintf(const char* fmt, ...) {
   consolePrint(s);
 }
 
+namespace {
+std::atomic<long> problems{0};
+std::atomic<bool> waitsAllowed{true};
+
+bool stdinIsTerminal() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+  return isatty(0) == 1;
+#endif
+}
+}  // namespace
+
+void countProblem() { problems.fetch_add(1, std::memory_order_relaxed); }
+long reportedProblems() { return problems.load(std::memory_order_relaxed); }
+void clearReportedProblems() { problems.store(0, std::memory_order_relaxed); }
+
+void consoleProblem(std::string_view text) {
+  countProblem();
+  consolePrint(text);
+}
+
+void allowConsoleWaits(bool allowed) { waitsAllowed.store(allowed); }
+
 void consoleReadLine() {
   if (currentSink) {
     currentSink->readLine();
     return;
   }
   std::fflush(stdout);
+  if (!waitsAllowed.load() || !stdinIsTerminal()) return;
   int c;
   do {
     c = std::fgetc(stdin);
   } while (c != EOF && c != '\n');
 }
 
-void showMessageBox(std::string_view text, std::string_view title) {
+bool messageBoxWanted(unsigned long consoleProcesses) { return consoleProcesses == 1; }
+
+void showMessageBox(std::string_view text, std::string_view title, std::string_view where) {
   std::fflush(stdout);
-#ifdef _WIN32
-  std::string t(text), caption(title);
-  MessageBoxA(nullptr, t.c_str(), caption.c_str(), MB_OK);
-#else
-  std::string line(title);
-  line += ": ";
-  line += text;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::string lines(title);
+  lines += ": ";
+  lines += text;
+  lines += '\n';
+  lines += where;
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
   std::fflush(stderr);
+#ifdef _WIN32
+  DWORD attached[2];
+  if (messageBoxWanted(GetConsoleProcessList(attached, 2))) {
+    std::string t(text), caption(title);
+    MessageBoxA(nullptr, t.c_str(), caption.c_str(), MB_OK);
+  }
+#else
   consoleReadLine();
 #endif
 }

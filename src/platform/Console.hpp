@@ -9,12 +9,31 @@ namespace zorv {
 void consolePrint(std::string_view text);
 void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Waits for one line on standard input; end of input answers at once, so a run never hangs
-// without a terminal.
-void consoleReadLine();
+// A problem found in the design, printed like consolePrint and counted: the count tells a
+// script whether the run was clean (--strict).
+void consoleProblem(std::string_view text);
+// Problems printed since the count was last cleared, on any thread.
+long reportedProblems();
+void clearReportedProblems();
+// For the reports that keep their own printing (the reader's, with the error log).
+void countProblem();
 
-// Modal box with one OK button. Returns when the user has acknowledged it.
-void showMessageBox(std::string_view text, std::string_view title);
+// Waits for one line on standard input, but only when a person can answer: standard input is
+// a terminal (a console on Windows) and waits are allowed. Anywhere else (a pipe, a file, a
+// batch loop reading a list) it returns at once, so a run never hangs and never eats input
+// meant for a later command.
+void consoleReadLine();
+// --no-pause: no wait anywhere in the run.
+void allowConsoleWaits(bool allowed);
+
+// The fatal message: "<title>: <text>" and the lines that say where on standard error, then
+// the box. On Windows the box is shown only to a program that has its console to itself
+// (started from the desktop, a design dropped on it): from a console or a script nobody may
+// be there to close it. Elsewhere the box is a wait for Enter (as consoleReadLine). Returns
+// when it has been acknowledged.
+void showMessageBox(std::string_view text, std::string_view title, std::string_view where = {});
+// The decision of the box, from the number of processes attached to the console (0 without one).
+bool messageBoxWanted(unsigned long consoleProcesses);
 
 class OutputFile;
 
@@ -27,8 +46,8 @@ class ConsoleSink {
   virtual void readLine() = 0;
   // A report that goes to the console and to the error log (which may be null).
   virtual void report(std::string_view text, OutputFile* errorLog) = 0;
-  // A fatal error; its caller raises ConversionAbort at once.
-  virtual void fatal(std::string_view message) = 0;
+  // A fatal error with its where-lines; its caller raises ConversionAbort at once.
+  virtual void fatal(std::string_view message, std::string_view where) = 0;
 };
 ConsoleSink* threadConsoleSink();
 // Null gives the thread the console again.

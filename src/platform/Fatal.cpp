@@ -1,20 +1,58 @@
 #include "platform/Fatal.hpp"
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/Console.hpp"
 #include "platform/Version.hpp"
 
 namespace zorv {
 
-void fatalError(std::string_view message) {
+namespace {
+thread_local std::string notedWhere;
+thread_local ConversionPlace place;
+}  // namespace
+
+void noteFatalWhere(std::string line) {
+  notedWhere += line;
+  notedWhere += '\n';
+}
+
+std::string fileWhere(const std::string& path, const std::string& reason) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(path), ec);
+  return "file '" + (ec ? path : absolute.u8string()) + "': " + reason;
+}
+
+ConversionPlace& conversionPlace() { return place; }
+
+std::string takeFatalWhere() {
+  std::string where = std::exchange(notedWhere, std::string());
+  if (place.hasLevel || place.hasEvent) {
+    std::string line = "while converting";
+    if (place.hasLevel) line += format(" level %d", place.level);
+    if (place.hasEvent) {
+      if (place.hasLevel) line += ",";
+      line += format(" event %d \"%s\"", place.eventId, place.eventType.c_str());
+    }
+    if (place.line > 0) line += format(", line %d", place.line);
+    where += line + "\n";
+  }
+  place = ConversionPlace();
+  return where;
+}
+
+void fatalError(std::string_view message, std::string_view where) {
+  std::string lines(where);
+  lines += takeFatalWhere();
   if (ConsoleSink* sink = threadConsoleSink()) {
-    sink->fatal(message);
+    sink->fatal(message, lines);
     throw ConversionAbort{};
   }
   consolePrint(banner);
   consolePrint("\n");
-  showMessageBox(message, "Error");
+  showMessageBox(message, "Error", lines);
   throw ConversionAbort{};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zorv {
@@ -8,8 +9,30 @@ namespace zorv {
 struct ConversionAbort {};
 
 // Prints the banner, shows the message box titled "Error", then raises ConversionAbort.
-[[noreturn]] void fatalError(std::string_view message);
+// Standard error gets, after "Error: <message>", the lines that say where: the given ones,
+// then those noted on this thread (noteFatalWhere), then what this thread was converting.
+[[noreturn]] void fatalError(std::string_view message, std::string_view where = {});
 // "Not Implemetned %x" through fatalError.
 [[noreturn]] void notImplemented(uint32_t code);
+
+// A line for the next fatal error of this thread, from code that fails without raising it
+// itself (an output that cannot be opened names its path and the system's reason).
+void noteFatalWhere(std::string line);
+// "file '<absolute path>': <reason>", the where-line of a file.
+std::string fileWhere(const std::string& path, const std::string& reason);
+
+// What this thread is converting, for the where-line of a fatal error that comes up there:
+// "while converting level 5, event 118 "Null", line 77589". Each part is shown once set.
+struct ConversionPlace {
+  bool hasLevel = false;
+  int32_t level = 0;
+  bool hasEvent = false;
+  int32_t eventId = 0;
+  std::string eventType;
+  int32_t line = 0;  // 0: not known
+};
+ConversionPlace& conversionPlace();
+// The where-lines of this thread (noted lines and the conversion place), cleared as they are read.
+std::string takeFatalWhere();
 
 }  // namespace zorv

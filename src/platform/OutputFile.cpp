@@ -48,23 +48,28 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   name_ = std::string(displayName);
   used_ = 0;
   openFailure_.clear();
+  path_ = path;
   if (isRunInput(path)) {
     openFailure_ = "it is an input of this run";
-    return false;
+  } else {
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) openFailure_ = errno ? std::strerror(errno) : "cannot be created";
   }
-  errno = 0;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) openFailure_ = errno ? std::strerror(errno) : "cannot be created";
+  // Every caller ends the run when an output cannot be opened: the message says where.
+  if (!file_) noteFatalWhere(fileWhere(path, openFailure_));
   return file_ != nullptr;
 }
 
 void OutputFile::writeOut(const char* bytes, size_t n) {
+  errno = 0;
   bool ok = n == 0 || std::fwrite(bytes, 1, n, file_) == n;
   if (ok) ok = std::fflush(file_) == 0;
   if (!ok) {
+    const int error = errno;
     std::fclose(file_);
     file_ = nullptr;
-    fatalError(format("Cannot write output file '%s'", name_.c_str()));
+    writeFailed(error);
   }
 }
 
@@ -97,7 +102,13 @@ void OutputFile::close() {
   flush();
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fclose(f) != 0) fatalError(format("Cannot write output file '%s'", name_.c_str()));
+  errno = 0;
+  if (std::fclose(f) != 0) writeFailed(errno);
+}
+
+void OutputFile::writeFailed(int error) {
+  fatalError(format("Cannot write output file '%s'", name_.c_str()),
+             fileWhere(path_, error ? std::strerror(error) : "the write failed") + "\n");
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {

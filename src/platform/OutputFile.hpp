@@ -55,6 +55,7 @@ class OutputFile {
  private:
   // One write and flush of a created file; fatal on failure.
   void writeOut(const char* bytes, size_t n);
+  [[noreturn]] void writeFailed(int error);
   void put(char c) {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;
@@ -63,6 +64,7 @@ class OutputFile {
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
   std::string name_;
+  std::string path_;
   std::string openFailure_;
   size_t used_ = 0;
   char buffer_[1 << 16];

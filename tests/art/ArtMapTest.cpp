@@ -72,23 +72,39 @@ TEST(ArtMapLoad, ReadsQuotedStringsAndReportsBadLines) {
   }
 }
 
-TEST(ArtMapLoad, WaitsForEnterOnceInTheWholeRun) {
+constexpr const char* kTwoBadFiles[] = {"\"a\n\"ok\"\n\"b\n", "\"c\n"};
+constexpr const char* kTwoBadFilesConsole =
+    "syntax error in string:\n\"a\n\nPress Enter -->"
+    "syntax error in string:\n\"b\n\n"
+    "syntax error in string:\n\"c\n\n";
+
+#ifndef _WIN32
+TEST(ArtMapLoad, WaitsForEnterOnceInTheWholeRunOnATerminal) {
+  TerminalStdin terminal("first\nsecond\n");
+  ASSERT_TRUE(terminal.ok());
+  RunContext ctx;
+  std::string console = load(ctx, kTwoBadFiles[0]);
+  console += load(ctx, kTwoBadFiles[1]);
+  EXPECT_EQ(console, kTwoBadFilesConsole);
+  EXPECT_EQ(terminal.unread(), "second\n");
+  EXPECT_TRUE(ctx.artMap.rows.empty());
+}
+#endif
+
+// Standard input that is not a terminal (a pipe, a file, a list read by a loop) is never read:
+// the prompt is shown and the run goes on.
+TEST(ArtMapLoad, PromptsWithoutReadingWhatIsNotATerminal) {
   ScratchDir dir;
   writeFile(dir.file("stdin.txt"), "first\nsecond\n");
   ASSERT_NE(std::freopen(dir.file("stdin.txt").c_str(), "r", stdin), nullptr);
   RunContext ctx;
-  std::string console = load(ctx, "\"a\n\"ok\"\n\"b\n");
-  console += load(ctx, "\"c\n");
+  std::string console = load(ctx, kTwoBadFiles[0]);
+  console += load(ctx, kTwoBadFiles[1]);
   std::string rest;
   for (int ch; (ch = std::fgetc(stdin)) != EOF;) rest.push_back(static_cast<char>(ch));
   ASSERT_NE(std::freopen(kNullDevice, "r", stdin), nullptr);
-
-  EXPECT_EQ(console,
-            "syntax error in string:\n\"a\n\nPress Enter -->"
-            "syntax error in string:\n\"b\n\n"
-            "syntax error in string:\n\"c\n\n");
-  EXPECT_EQ(rest, "second\n");
-  EXPECT_TRUE(ctx.artMap.rows.empty());
+  EXPECT_EQ(console, kTwoBadFilesConsole);
+  EXPECT_EQ(rest, "first\nsecond\n");
 }
 
 TEST(ArtMapLookup, FirstRowWithTheKeyWins) {

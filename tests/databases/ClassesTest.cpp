@@ -29,7 +29,7 @@ ClassesRun convert(const std::string& globalMembers) {
   ParsedJson doc("{\n\"global\":{" + globalMembers + "}\n}");
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder();
+  ctx.outputFolder = dir.folder();
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
   JReader global = doc.cursor();
@@ -84,7 +84,7 @@ TEST(Classes, UncreatableFileEndsTheRun) {
   ParsedJson doc(R"({"global":{"start_equipment_level":"poor"}})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder() + "no-such-folder/";
+  ctx.outputFolder = dir.folder() + "no-such-folder/";
   JReader global = doc.cursor();
   global.enterObject("global");
   CaptureStdout();
@@ -93,7 +93,7 @@ TEST(Classes, UncreatableFileEndsTheRun) {
   std::string err = GetCapturedStderr();
   std::string console = GetCapturedStdout();
   EXPECT_EQ(console, "Cannot open file Classes.txt for writing\n" + std::string(banner) + "\n");
-  EXPECT_EQ(err, "Error: Cannot open output file 'Classes.txt'\n");
+  EXPECT_EQ(err, "Error: Cannot open output file 'Classes.txt'\n" + fileWhereLine(ctx.outputFolder + "Classes.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
 }
 

@@ -32,7 +32,7 @@ struct Converted {
 void convert(const std::string& json, Converted& run) {
   ParsedJson doc(json);
   ScratchDir dir;
-  run.ctx.inputFolder = dir.folder();
+  run.ctx.outputFolder = dir.folder();
   run.ctx.buildDate = "Dec 20 2026";
   run.ctx.buildTime = "10:15:00";
   JReader items = rootListCursor(doc, "items");
@@ -164,15 +164,16 @@ TEST(Items, SharedStreamInUseOrUncreatableFileEndsTheRun) {
   const struct {
     std::string folder;
     OutputFile* stream;
-    const char* message;
+    std::string message;
   } cases[] = {
       {dir.folder(), &other, "Error: Internal error in items.  f not null\n"},
-      {dir.folder() + "no-such-folder/", nullptr, "Error: Cannot open output file 'items.txt'\n"},
+      {dir.folder() + "no-such-folder/", nullptr,
+       "Error: Cannot open output file 'items.txt'\n" + fileWhereLine(dir.folder() + "no-such-folder/items.txt")},
   };
   for (const auto& c : cases) {
     ParsedJson doc(R"({"items":[{"identified_name":"Sword","id":"1"}]})");
     RunContext ctx;
-    ctx.inputFolder = c.folder;
+    ctx.outputFolder = c.folder;
     ctx.databaseStream = c.stream;
     JReader items = doc.cursor();
     items.enterList("items");

@@ -32,7 +32,7 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   ParsedJson doc(json);
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder();
+  ctx.outputFolder = dir.folder();
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
   ctx.designMonsterNames = std::move(namesBefore);
@@ -85,7 +85,7 @@ TEST(Monsters, SharedStreamInUseIsAnInternalError) {
   ParsedJson doc(R"({"monsters":[]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder();
+  ctx.outputFolder = dir.folder();
   OutputFile other;
   ctx.databaseStream = &other;
   JReader monsters = doc.cursor();
@@ -102,13 +102,14 @@ TEST(Monsters, UncreatableFileEndsTheRun) {
   ParsedJson doc(R"({"monsters":[]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder() + "no-such-folder/";
+  ctx.outputFolder = dir.folder() + "no-such-folder/";
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
   CaptureStdout();
   CaptureStderr();
   EXPECT_THROW(convertMonsters(ctx, monsters), ConversionAbort);
-  EXPECT_EQ(GetCapturedStderr(), "Error: Cannot open output file 'monsters.txt'\n");
+  EXPECT_EQ(GetCapturedStderr(),
+            "Error: Cannot open output file 'monsters.txt'\n" + fileWhereLine(ctx.outputFolder + "monsters.txt"));
   GetCapturedStdout();
   EXPECT_EQ(ctx.databaseStream, nullptr);
 }
@@ -118,7 +119,7 @@ TEST(Monsters, AbortWhileWritingLeavesTheSharedStreamEmpty) {
   ParsedJson doc(R"({"monsters":[{"class":"a","name":"b","id":"1"}, "loose"]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder();
+  ctx.outputFolder = dir.folder();
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
   CaptureStdout();

@@ -29,7 +29,7 @@ Converted convert(const std::string& json) {
   ParsedJson doc(json);
   ScratchDir dir;
   RunContext ctx;
-  ctx.inputFolder = dir.folder();
+  ctx.outputFolder = dir.folder();
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
   JReader spells = rootListCursor(doc, "spells");
@@ -112,15 +112,16 @@ TEST(Spells, SharedStreamInUseOrUncreatableFileEndsTheRun) {
   const struct {
     std::string folder;
     OutputFile* stream;
-    const char* message;
+    std::string message;
   } cases[] = {
       {dir.folder(), &other, "Error: Internal error in Spells.  f not null\n"},
-      {dir.folder() + "no-such-folder/", nullptr, "Error: Cannot open output file 'spells.txt'\n"},
+      {dir.folder() + "no-such-folder/", nullptr,
+       "Error: Cannot open output file 'spells.txt'\n" + fileWhereLine(dir.folder() + "no-such-folder/spells.txt")},
   };
   for (const auto& c : cases) {
     ParsedJson doc(R"({"spells":[]})");
     RunContext ctx;
-    ctx.inputFolder = c.folder;
+    ctx.outputFolder = c.folder;
     ctx.databaseStream = c.stream;
     JReader spells = doc.cursor();
     spells.enterList("spells");

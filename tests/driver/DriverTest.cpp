@@ -128,7 +128,10 @@ TEST(Driver, FoldersInPlaceOfTheInputsEndTheRunAtStartUp) {
     testing::internal::CaptureStderr();
     int status = runConverter({dir.file("design.json")});
     EXPECT_EQ(GetCapturedStdout(), "I am ConvertZORV version 1.0110\nI am ConvertZORV version 1.0110\n");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    // The reason is the system's own words ("Is a directory" here, others on other systems).
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string where = "file '" + dir.file(c.folder) + "': ";
+    EXPECT_EQ(err.substr(0, std::string(c.message).size() + where.size()), c.message + where) << err;
     EXPECT_EQ(status, 1) << c.folder;
     EXPECT_FALSE(fs::exists(dir.path() / "JReaderErrors.txt")) << c.folder;
   }

@@ -22,7 +22,7 @@ struct GlobalRun {
 GlobalRun runGlobal(std::string_view design, RunContext& ctx, const std::string& folderSuffix = "") {
   ScratchDir out;
   ParsedJson json(design);
-  ctx.inputFolder = out.folder() + folderSuffix;
+  ctx.outputFolder = out.folder() + folderSuffix;
   ctx.buildDate = "Jan 2 2026";
   ctx.buildTime = "08:00:00";
   JReader global = json.cursor();
@@ -122,7 +122,8 @@ TEST(WriteGlobalData, FileThatCannotBeCreatedIsFatal) {
   RunContext ctx;
   testing::internal::CaptureStderr();
   const GlobalRun run = runGlobal(R"({"global":{}})", ctx, "missing-folder/");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Cannot open output file 'GlobalData.txt'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Cannot open output file 'GlobalData.txt'\n" + fileWhereLine(ctx.outputFolder + "GlobalData.txt"));
   EXPECT_TRUE(run.aborted);
   EXPECT_EQ(run.console, "I am ConvertZORV version 1.0110\n");
 }

@@ -1,7 +1,8 @@
 // Runs the converter on every folder of tests/golden/: <case>/input/ holds design.json and
 // ZORVArtMap.txt (and whatever else the case needs), <case>/expected/ the exact bytes of every
 // output file plus console.txt (standard output), optionally stderr.txt and status (the exit
-// status, 0 when absent). Files that the run creates must all be listed in expected/.
+// status, 0 when absent; in stderr.txt "@RUN@/" stands for the run folder). Files that the run
+// creates must all be listed in expected/.
 // An optional <case>/arguments file replaces the one argument "<run folder>/design.json": each of
 // its lines is one argument, given from inside the run folder (an empty file gives none).
 // An optional <case>/unchecked file names outputs (one a line) that must be written but whose
@@ -95,6 +96,11 @@ TEST_P(Golden, OutputsMatchByteForByte) {
     // A Windows console program's standard output is in text mode.
     if (name == "console.txt") expected = withCrLf(expected);
 #endif
+    // Standard error names files by their absolute paths: "@RUN@/" stands for the run folder.
+    if (name == "stderr.txt") {
+      const std::string folder = (runDir / "").make_preferred().string();
+      for (size_t at; (at = expected.find("@RUN@/")) != std::string::npos;) expected.replace(at, 6, folder);
+    }
     EXPECT_EQ(readFile(actual.string()), expected) << "in " << name;
   }
   for (const auto& e : fs::directory_iterator(runDir)) {

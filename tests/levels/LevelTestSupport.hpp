@@ -74,7 +74,7 @@ inline size_t countOf(const std::string& text, std::string_view what) {
 class LevelConversion {
  public:
   explicit LevelConversion(std::string_view design, std::string_view artMap = "") : json_(design) {
-    ctx.inputFolder = out_.folder();
+    ctx.outputFolder = out_.folder();
     ctx.buildDate = "Jan 2 2026";
     ctx.buildTime = "08:00:00";
     loadArtMapText(ctx, artMap);

@@ -43,6 +43,8 @@ RunResult convertWith(unsigned workers, const Design& design) {
   testing::internal::CaptureStderr();
   run.status = runConverter({dir.file("design.json")}, RunOptions{workers});
   run.err = testing::internal::GetCapturedStderr();
+  // The where-line of a file names the scratch folder, which differs from run to run.
+  for (size_t at; (at = run.err.find(dir.folder())) != std::string::npos;) run.err.replace(at, dir.folder().size(), "DIR/");
   run.out = testing::internal::GetCapturedStdout();
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());

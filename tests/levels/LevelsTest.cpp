@@ -142,10 +142,11 @@ TEST(ConvertLevels, LevelFileThatCannotBeCreatedIsFatal) {
   LevelSource source;
   source.id = "5";
   LevelConversion conversion(designOf({source}));
-  conversion.ctx.inputFolder += "missing-folder/";
+  conversion.ctx.outputFolder += "missing-folder/";
   testing::internal::CaptureStderr();
   conversion.run();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Cannot open output file 'Level005.txt'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Cannot open output file 'Level005.txt'\n" + fileWhereLine(conversion.ctx.outputFolder + "Level005.txt"));
   EXPECT_TRUE(conversion.aborted);
   EXPECT_TRUE(conversion.ctx.entryDirectory.empty());
 }

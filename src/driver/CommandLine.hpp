@@ -1,0 +1,31 @@
+#pragma once
+// The command line: options (every argument that begins with "--") and the design argument.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool noPause = false;
+  bool strict = false;
+  std::string outDir;  // empty: the design's folder
+  // The arguments that are not options; a run takes exactly one.
+  std::vector<std::string> designs;
+  // An unknown option or one without its value: the fatal message, empty when none.
+  std::string error;
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// --help: usage, every option, the exit statuses.
+std::string usageText();
+
+// Exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFatal = 1;
+inline constexpr int kExitProblems = 2;  // --strict: completed, but problems were reported
+
+}  // namespace zorv
