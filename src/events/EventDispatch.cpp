@@ -65,6 +65,15 @@ constexpr std::array<EventDispatchRow, 43> EventDispatchTable = {{
 void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
   std::string type;
   events.readString("type", type);
+  // A fatal error while the event is converted names it: its id as the header reads it (peeked,
+  // so that a missing one is reported only where the header reads it), type and line.
+  ConversionPlace place = conversionPlace();
+  place.hasEvent = true;
+  const JNode* id = events.findNth("id", 0);
+  place.eventId = id ? static_cast<int32_t>(static_cast<uint64_t>(JReader::leadingInt64(events.textOf(id)))) : 0;
+  place.eventType = type;
+  place.line = events.elementLine();
+  ConversionPlaceScope scope(place);
   JReader details(events);
   // A monster's "details" is an array holding its entry; entering it as an object would end
   // the run.

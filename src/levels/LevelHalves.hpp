@@ -25,6 +25,7 @@ struct LevelArt {
 struct LevelHalf {
   explicit LevelHalf(const JReader& level) : config(level) {}
   JReader config;
+  int32_t id = 0;
   ZoneRestSettings rest;
   int32_t overland = 0;
   LevelArt art;

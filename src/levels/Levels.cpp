@@ -83,10 +83,20 @@ void writeBackgroundSets(const RunContext& ctx, JWriter& writer, const BackdropS
   writer.endArray();
 }
 
+// A fatal error while a level is converted names it.
+ConversionPlace levelPlace(int32_t id) {
+  ConversionPlace place;
+  place.hasLevel = true;
+  place.level = id;
+  return place;
+}
+
 }  // namespace
 
 void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
   const int32_t id = level.getInt("id");
+  half.id = id;
+  ConversionPlaceScope place(levelPlace(id));
   consolePrintf("Converting level %d\n", id);
   writer.writeInt("comment ZORV json line number = ", level.elementLine());
   writer.writeInt("level", id);
@@ -127,6 +137,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
 }
 
 void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
+  ConversionPlaceScope place(levelPlace(half.id));
   writeMapGrid(ctx, writer);
   writeZones(ctx, half.config, writer, half.rest, half.art.zone);
   writeSpecialKeys(writer);

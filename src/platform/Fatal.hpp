@@ -32,6 +32,17 @@ struct ConversionPlace {
   int32_t line = 0;  // 0: not known
 };
 ConversionPlace& conversionPlace();
+// Sets this thread's conversion place while it lives; the place before comes back after it.
+class ConversionPlaceScope {
+ public:
+  explicit ConversionPlaceScope(const ConversionPlace& now) : saved_(conversionPlace()) { conversionPlace() = now; }
+  ~ConversionPlaceScope() { conversionPlace() = saved_; }
+  ConversionPlaceScope(const ConversionPlaceScope&) = delete;
+  ConversionPlaceScope& operator=(const ConversionPlaceScope&) = delete;
+
+ private:
+  ConversionPlace saved_;
+};
 // The where-lines of this thread (noted lines and the conversion place), cleared as they are read.
 std::string takeFatalWhere();
 

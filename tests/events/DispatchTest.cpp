@@ -87,18 +87,20 @@ TEST(EventDispatch, NullAndTourStopTheRun) {
     const char* event;
     const char* errors;
     const char* message;
+    const char* where;  // on standard error after the message
   } cases[] = {
-      {R"~({"type":"Null","details":{}})~", "Unknown event trigger type", "Not Implemetned cd941"},
-      {R"~({"type":"Null","trigger":"always","vrixBinary":"1","vrixData":"00","details":{}})~", nullptr,
-       "Not Implemetned 3abd"},
-      {R"~({"type":"Tour","details":{}})~", nullptr, "Not Implemetned 551"},
+      {R"~({"type":"Null","details":{}})~", "Unknown event trigger type", "Not Implemetned cd941",
+       "while converting event 0 \"Null\", line 2"},
+      {R"~({"type":"Null","id":"66","trigger":"always","vrixBinary":"1","vrixData":"00","details":{}})~", nullptr,
+       "Not Implemetned 3abd", "while converting event 66 \"Null\", line 2"},
+      {R"~({"type":"Tour","details":{}})~", nullptr, "Not Implemetned 551", "while converting event 0 \"Tour\", line 2"},
   };
   for (const Case& c : cases) {
     RunContext ctx;
     EventRun run = runLevelEvents(ctx, std::string("{\"events\":[\n") + c.event + ",\n" +
                                            R"~({"type":"Give Treasure","details":{}}]})~");
     EXPECT_TRUE(run.aborted) << c.event;
-    EXPECT_EQ(run.stderrText, std::string("Error: ") + c.message + "\n") << c.event;
+    EXPECT_EQ(run.stderrText, std::string("Error: ") + c.message + "\n" + c.where + "\n") << c.event;
     EXPECT_EQ(run.errors, c.errors ? report(c.errors, 2) : "") << c.event;
     EXPECT_EQ(run.output, "{\n   \"levelData\":{\n      \"events\":[\n         {") << c.event;
   }
