@@ -35,6 +35,13 @@ constexpr PhraseTable<int32_t, 18> TriggerPhrases = {{
     {"party does not have special item", 33},
 }};
 
+// Source "chained_event_follow" phrases and the chain condition each gives.
+constexpr PhraseTable<int32_t, 3> ChainFollowPhrases = {{
+    {"always", 0},
+    {"if happens", 1},
+    {"if does not happen", 2},
+}};
+
 // Source "trigger_data" phrases of a facing trigger and the row of DirectionSetNames each gives.
 constexpr PhraseTable<int32_t, 15> FacingPhrases = {{
     {"North, East, South, West", 0},
@@ -76,25 +83,16 @@ void EventTrigger::setSpecialNumber(const SpecialText& special) {
 void EventTrigger::read(JReader& eventCursor) {
   eventCursor.loadBoolInt("do_only_once", onceOnly);
 
-  chainCondition = 0;
   std::string follow;
   eventCursor.readString("chained_event_follow", follow);
-  if (follow == "always") {
-    chainCondition = 0;
-  } else if (follow == "if happens") {
-    chainCondition = 1;
-  } else if (follow == "if does not happen") {
-    chainCondition = 2;
-  }
+  findPhrase(ChainFollowPhrases, follow, chainCondition);
 
-  triggerType = 0;
   std::string phrase;
   eventCursor.readString("trigger", phrase);
   if (!findPhrase(TriggerPhrases, phrase, triggerType)) {
     eventCursor.reportError("Unknown event trigger type");
   }
 
-  chance = 100;
   switch (triggerType) {
     case 5:
       eventCursor.readInt("trigger_data", chance);

@@ -126,7 +126,6 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
   std::string phrase;
   details.readString("start_distance", phrase);
   distance = phrase == "nearby" ? 1 : phrase == "far away" ? 2 : 0;
-  direction = 15;
   phrase.clear();
   details.readString("surprise", phrase);
   surprise = phrase == "party" ? 1 : phrase == "monster" ? 2 : 0;
@@ -143,7 +142,6 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
   } else if (!details.loadBoolInt("magic_disabled", noMagic)) {
     noMagic = 1;
   }
-  monsterMorale = 0;
   if (!details.readInt("monster_morale_modifier", monsterMorale)) {
     details.readInt("monster_morale_modifier_pcnt", monsterMorale);
   }

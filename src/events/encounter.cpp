@@ -66,7 +66,6 @@ void EncounterButton::read(JReader& details, int n) {
   details.loadBoolInt(format("button_%d_allow_close", n), allowedUpClose);
   details.loadBoolInt(format("button_%d_allow_only_close", n), onlyUpClose);
   details.readString(format("button_%d_label", n), label);
-  chain = 0;
 }
 
 void EncounterButton::write(JWriter& writer) const {

@@ -17,7 +17,7 @@ struct TransferEventRecord : EventRecord {
   int32_t askYesNo = 0;
   int32_t transfer = 0;
   int32_t destroyDrow = 0;
-  int32_t activateBeforeEntry = 0;
+  int32_t activateBeforeEntry = 1;
   EventDestination destination;
 
   void readTeleporter(const RunContext& ctx, JReader& eventCursor, JReader& details);
@@ -37,8 +37,6 @@ void TransferEventRecord::readStairs(const RunContext& ctx, JReader& eventCursor
   details.loadBoolInt("ask_yes_no", askYesNo);
   details.loadBoolInt("transfer_on_yes_or_no", transfer);
   text = details.getString("text_ask");
-  destroyDrow = 0;
-  activateBeforeEntry = 1;
   readDestination(ctx, details);
   readPictureName(details, "picture", picture1);
   details.readString("text_enter", text2);
@@ -68,9 +66,7 @@ void TransferEventRecord::readTeleporter(const RunContext& ctx, JReader& eventCu
   transfer = onYesNo == "yes" ? 1 : 0;
   // Looked up only for its report; the text is read again after the picture.
   details.getString("text_1");
-  destroyDrow = 0;
   text2 = details.getString("text_2");
-  activateBeforeEntry = 1;
   readDestination(ctx, details);
   rereadPictureName(details, picture1);
   details.readString("text_1", text);

@@ -52,7 +52,6 @@ void AddNpcRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
   details.loadEnum("picture_distance", distance, DistanceNames);
   details.readString("npc", character);
   details.readInt("npc_added_with_pcnt_of_max_hitpoints", hitPointModification);
-  useOriginal = 0;
   details.readString("text", text);
   rereadPictureName(details, picture1);
 }

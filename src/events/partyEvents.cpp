@@ -121,8 +121,6 @@ void GainExperienceRecord::read(const RunContext& ctx, JReader& eventCursor, JRe
   details.readInt("experience_given", experience);
   details.optional = true;
   details.readString("sound", sound);
-  chance = 100;
-  who = 0;
   std::string phrase;
   details.readString("experience_given_to", phrase);
   findPhrase(AffectsPhrases, phrase, who);
@@ -152,12 +150,10 @@ void DamageRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
 
   std::string phrase;
   details.readString("saving_throw", phrase);
-  eventSave = 0;
   findPhrase(EventSavePhrases, phrase, eventSave);
 
   phrase.clear();
   details.readString("save_vs", phrase);
-  spellSave = 0;
   findPhrase(SpellSavePhrases, phrase, spellSave);
 
   phrase.clear();
@@ -227,9 +223,6 @@ void PassTimeRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& 
   details.readByte("days", days);
   details.readByte("hours", hours);
   details.readByte("minutes", minutes);
-  allowStop = 0;
-  setTime = 0;
-  passSilent = 0;
   details.readString("text", text);
 }
 

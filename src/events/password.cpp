@@ -70,7 +70,6 @@ void EnterPasswordRecord::read(const RunContext& ctx, JReader& eventCursor, JRea
   details.readInt("num_attempts_allowed", numberOfTries);
   details.readInt("success_event", successChain);
   details.readInt("fail_event", failChain);
-  successAction = 0;
   findPhrase(PasswordSuccessPhrases, details.getString("success_action"), successAction);
   details.loadEnum("fail_action", failAction, SuccessActionNames);
   details.readString("text", text);

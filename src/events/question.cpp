@@ -34,7 +34,7 @@ struct QuestionYesNoRecord : EventRecord {
 
 struct QuestionListRecord : EventRecord {
   std::string title;
-  int32_t optionCount = 0;
+  int32_t optionCount = 5;  // always all five
   std::array<QuestionOption, 5> options;
 
   void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
@@ -48,7 +48,7 @@ struct QuestionButtonRecord : EventRecord {
   std::array<int32_t, 5> returnToQuestions{};
   std::array<uint32_t, 5> chain{};
   std::array<std::string, 5> label;
-  int32_t buttonCount = 0;
+  int32_t buttonCount = 5;
   std::array<QuestionOption, 5> buttons;
 
   void read(const RunContext& ctx, JReader& eventCursor, JReader& details);
@@ -82,11 +82,9 @@ void QuestionListRecord::read(const RunContext& ctx, JReader& eventCursor, JRead
   readHeader(ctx, eventCursor, QuestionListEvent);
   rereadPictureName(details, picture1);
   details.readString("text", title);
-  optionCount = 5;
   for (int n = 1; n <= 5; ++n) {
     QuestionOption& option = options[static_cast<size_t>(n - 1)];
     details.readString(format("answer_%d", n), option.label);
-    option.postChainAction = DoNothing;
     details.readInt(format("answer_%d_chain_event", n), option.chain);
     uint8_t flag = 0;
     if (details.loadBoolByte(format("answer_%d_force_backup_one_step", n), flag) && flag) {
@@ -138,7 +136,6 @@ void QuestionButtonRecord::read(const RunContext& ctx, JReader& eventCursor, JRe
   details.readString("text", text);
   rereadPictureName(details, picture1);
 
-  buttonCount = 5;
   for (size_t i = 0; i < buttons.size(); ++i) {
     QuestionOption& button = buttons[i];
     button.label = label[i];

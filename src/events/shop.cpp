@@ -60,10 +60,6 @@ void ShopRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& deta
   details.loadEnum("cost_modifier", costFactor, CostFactorNames);
   // A present "picture" makes a small picture even when it names no file.
   if (details.readString("picture", picture1.fileName)) picture1.kinds = SmallPicDibFlag;
-  costToId = 20;
-  canId = 1;
-  canAppraiseGems = 1;
-  canAppraiseJewels = 1;
   inventory.read(ctx, details, "items");
 }
 

@@ -14,13 +14,13 @@ int32_t applyCostFactor(int32_t baseCost, std::string_view name);
 struct ShopRecord : EventRecord {
   int32_t forceExit = 0;
   int32_t costFactor = 0;  // index into CostFactorNames
-  int32_t costToId = 0;
+  int32_t costToId = 20;  // every shop identifies and appraises, at this fee
   int32_t buybackPercentage = 0;
   int32_t buyItemsSoldOnly = 0;
   int32_t sellPrice = 0;
-  int32_t canId = 0;
-  int32_t canAppraiseGems = 0;
-  int32_t canAppraiseJewels = 0;
+  int32_t canId = 1;
+  int32_t canAppraiseGems = 1;
+  int32_t canAppraiseJewels = 1;
   ItemList inventory;
 
   void read(const RunContext& ctx, JReader& eventCursor, JReader& details);

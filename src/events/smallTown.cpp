@@ -168,13 +168,7 @@ void SmallTownRecord::numberServices(RunContext& ctx) {
   if (hasTavern) tavernChain = takeNextEventId(ctx);
   if (hasTemple) numberService(ctx, lineNumber, TempleEvent, temple, templeChain);
   if (hasTrainingHall) numberService(ctx, lineNumber, TrainingHallEvent, trainingHall, trainChain);
-  if (hasShop) {
-    numberService(ctx, lineNumber, ShopEvent, shop, shopChain);
-    shop.costToId = 20;
-    shop.canId = 1;
-    shop.canAppraiseGems = 1;
-    shop.canAppraiseJewels = 1;
-  }
+  if (hasShop) numberService(ctx, lineNumber, ShopEvent, shop, shopChain);
   if (hasInn) numberService(ctx, lineNumber, CampEvent, inn, innChain);
   if (hasVault) numberService(ctx, lineNumber, VaultEvent, vault, vaultChain);
 }

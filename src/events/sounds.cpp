@@ -84,7 +84,6 @@ void SoundsRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 void SpecialItemRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, SpecialItemEvent);
-  waitForReturn = 0;
   std::string named;
   details.readString("special_item_key_quest", named);
   details.readString("text", text);
@@ -101,7 +100,6 @@ void SpecialItemRecord::read(const RunContext& ctx, JReader& eventCursor, JReade
   }
   item.itemId = 1;
   specialItems.push_back(item);
-  forceExit = 0;
 }
 
 void SpecialItemRecord::write(const RunContext& ctx, JWriter& writer) const {

@@ -12,8 +12,6 @@ namespace zorv {
 void TavernRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, TavernEvent);
   details.loadBoolInt("force_backup_one_step", forceExit);
-  inflation = 0;
-  barkeep = 0;
   details.loadBoolInt("allow_fights", allowFights);
   details.loadBoolInt("allow_drinks", allowDrinks);
   details.readInt("chain_event_fight", fightChain);
@@ -21,7 +19,6 @@ void TavernRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
   details.readInt("chain_event_drunk_trigger_points", drinkPointTrigger);
   rereadPictureName(details, picture1);
   taleOrder = details.getString("tale_order") == "in order" ? 0 : 1;
-  eachTaleOnlyOnce = 0;
   details.readString("text", text);
   // Tales and drinks are all optional.
   for (int n = 1; n <= 20; ++n) {

@@ -102,7 +102,6 @@ void TempleRecord::write(const RunContext& ctx, JWriter& writer) const {
 
 void TrainingHallRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, TrainingHallEvent);
-  baseclasses.clear();
   details.loadBoolInt("force_backup_one_step", forceExit);
   details.readInt("cost", cost);
   details.readString("text", text);

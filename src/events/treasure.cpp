@@ -53,7 +53,6 @@ void readLots(JReader& cursor, std::string_view name, std::vector<MoneyLot>& lot
 void MoneyRecord::read(JReader& cursor) {
   // Without "money" the record stays empty and the cursor stays on the entry.
   if (!cursor.enterObject("money")) return;
-  coins.fill(0);
   cursor.readIntArray("coins", coins.data(), static_cast<int>(coins.size()));
   readLots(cursor, "gems", gems);
   readLots(cursor, "jewels", jewels);
@@ -163,7 +162,6 @@ struct GiveTreasureRecord : EventRecord {
 void GiveTreasureRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, GiveTreasureEvent);
   readPictureName(details, "picture", picture1);  // also makes the reads below quiet
-  silentGiveToActiveChar = 0;
   readTreasureMoney(details, money);
   int32_t identified = 0;
   details.readInt("items_are_identified", identified);

@@ -10,6 +10,7 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 
@@ -114,6 +115,18 @@ void writeTargetType(JWriter& writer, std::string_view name, uint8_t kind) {
   });
 }
 
+// Source phrases and the rows of OperationNames and ItemCheckNames they give.
+constexpr PhraseTable<int32_t, 3> OperationPhrases = {{
+    {"store in", 1},
+    {"add to", 2},
+    {"subtract from", 3},
+}};
+constexpr PhraseTable<int32_t, 3> ItemCheckPhrases = {{
+    {"none", 0},
+    {"all present", 1},
+    {"one or more present", 2},
+}};
+
 constexpr int kMultiItems = 6;
 
 struct UtilitiesRecord : EventRecord {
@@ -136,25 +149,11 @@ struct UtilitiesRecord : EventRecord {
 void UtilitiesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, UtilitiesEvent);
 
-  operation = 0;
-  const std::string op = details.getString("single_item_operation");
-  if (op == "store in") {
-    operation = 1;
-  } else if (op == "add to") {
-    operation = 2;
-  } else if (op == "subtract from") {
-    operation = 3;
-  }
+  findPhrase(OperationPhrases, details.getString("single_item_operation"), operation);
   details.loadBoolInt("force_game_exit", endPlay);
   const std::string check = details.getString("multi_item_check");
   details.readShort("single_item_operand", mathAmount);
-  if (check == "none") {
-    itemCheck = 0;
-  } else if (check == "all present") {
-    itemCheck = 1;
-  } else if (check == "one or more present") {
-    itemCheck = 2;
-  }
+  findPhrase(ItemCheckPhrases, check, itemCheck);
   readTarget(details.getString("multi_item_target"), resultItemKind, resultItemIndex);
   readTarget(details.getString("single_item_target"), mathItemKind, mathItemIndex);
 

@@ -89,8 +89,6 @@ void WhoPaysRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& d
   const std::string check = details.getString("success_check");
   int32_t amount = 0;
   details.readInt("success_amount", amount);
-  impossible = 0;
-  gems = jewels = platinum = 0;
   if (check == "impossible") {
     impossible = 1;
   } else if (check == "sufficient gems") {
@@ -136,7 +134,6 @@ void WhoTriesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& 
   successTransfer.level = ctx.currentLevelIndex;
   failTransfer.level = ctx.currentLevelIndex;
 
-  checks.fill(0);
   const std::string operation = details.getString("check_operation");
   bool known = false;
   for (size_t i = 0; i < WhoTriesChecks.size() && !known; ++i) {
@@ -148,8 +145,6 @@ void WhoTriesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& 
   if (!known) details.reportError("Cannot determine WHO TRIES operation");
 
   details.readByte("check_value", strBonus);
-  compareToDie = 1;
-  dieSides = 12;
   details.readInt("num_attempts_allowed", numberOfTries);
   details.readInt("success_event", successChain);
   successAction = actionFromText(details.getString("success_action"));
