@@ -1117,6 +1117,7 @@ void JReader::parseArray(ListId& slot, int depth) {
 }
 
 int JReader::parse(const ParseOptions& options) {
+  (void)options;  // read only where the input is mapped
   hasPushback_ = false;
   lineBase_ = 1;
   takenAll_ = false;

@@ -70,7 +70,7 @@ class LevelJob : public ConsoleSink {
       fileName_ = levelFileName(cursor_);
       add(Entry::Open, fileName_);
       // Named before it exists, so that no failure after its creation leaves it behind.
-      temporary_ = runCtx_.outputPath(format("%s.%zu.part", fileName_.c_str(), index_));
+      temporary_ = runCtx_.outputPath(fileName_ + "." + std::to_string(index_) + ".part");
       if (!file_.open(temporary_, fileName_, OutputFile::Mode::Raw)) {
         temporary_.clear();
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
