@@ -153,6 +153,7 @@ class LevelJob : public ConsoleSink {
 
   // Once no worker runs: a file not put in its place leaves nothing behind.
   void discard() {
+    file_.abandon();  // Windows removes no open file
     if (!temporary_.empty()) std::remove(temporary_.c_str());
     temporary_.clear();
   }
