@@ -16,6 +16,7 @@
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/CommandLine.hpp"
+#include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
@@ -74,13 +75,7 @@ bool enterRootList(JReader& cursor, const char* name) {
 
 void walkNames(JReader& cursor, const char* list) {
   if (!cursor.enterList(list)) return;
-  for (;;) {
-    cursor.optional = true;
-    if (!cursor.nextElement()) break;
-    cursor.enterElement();
-    (void)cursor.getString("name");
-    cursor.leave();
-  }
+  cursor.forEachElement([](JReader& element) { (void)element.getString("name"); });
 }
 
 // Level files in the output folder that this design does not write are named on standard
@@ -226,9 +221,7 @@ int run(const CommandLine& line, const RunOptions& options) {
 
   OutputFile errorLog;
   JReader reader(input.get(), &errorLog);
-  if (!errorLog.open(ctx.outputPath("JReaderErrors.txt"), "JReaderErrors.txt", OutputFile::Mode::Text)) {
-    fatalError("Cannot open output file 'JReaderErrors.txt'");
-  }
+  createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);
 
   try {
     convertAll(ctx, reader, errorLog, input);

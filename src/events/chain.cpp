@@ -1,5 +1,4 @@
 #include <array>
-#include <climits>
 #include <string>
 #include <string_view>
 

@@ -74,6 +74,8 @@ inline constexpr std::array<std::string_view, 4> OperationNames = {
 inline constexpr std::array<std::string_view, 3> ItemCheckNames = {"No Check", "All Items",
                                                                    "At Least 1 Item"};
 
+// No trigger phrase leads to a gender trigger, so nothing reads or writes this table today; it
+// stays as one of the writer's set of tables.
 inline constexpr std::array<std::string_view, 2> GenderNames = {"Male", "Female"};
 
 // Bit i of a PictureTypeFlags set is entry i.

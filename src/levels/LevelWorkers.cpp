@@ -344,14 +344,8 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
   if (ctx.workerCount < 2) return false;
   Shared shared;
   std::vector<std::unique_ptr<LevelJob>> jobs;
-  JReader walk(levels);
-  for (;;) {
-    walk.optional = true;
-    if (!walk.nextElement()) break;
-    walk.enterElement();
-    jobs.push_back(std::make_unique<LevelJob>(ctx, walk, jobs.size(), shared));
-    walk.leave();
-  }
+  JReader(levels).forEachElement(
+      [&](JReader& level) { jobs.push_back(std::make_unique<LevelJob>(ctx, level, jobs.size(), shared)); });
   if (jobs.size() < 2) return false;
   LevelWorkers pool(ctx, jobs, shared, std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size())));
   if (!pool.started()) return false;

@@ -43,16 +43,8 @@ LevelArt readLevelArt(JReader& level, JReader& config, int32_t levelId) {
 }
 
 void readMapCells(RunContext& ctx, JReader& level, const LevelArt& art) {
-  JReader grid(level);
-  if (!grid.enterList("map_grid")) return;
-  for (;;) {
-    grid.optional = true;
-    if (!grid.nextElement()) break;
-    grid.enterElement();
-    readMapCell(ctx, grid, art.walls, art.backdrops);
-    grid.leave();
-  }
-  grid.leave();
+  JReader(level).forEachElement("map_grid",
+                                 [&](JReader& cell) { readMapCell(ctx, cell, art.walls, art.backdrops); });
 }
 
 void writeSpecialKeys(JWriter& writer) {
@@ -159,20 +151,16 @@ std::string levelFileName(JReader& level) { return format("Level%03d.txt", level
 namespace {
 
 void convertLevelsInTurn(RunContext& ctx, JReader& levels) {
-  for (;;) {
-    levels.optional = true;
-    if (!levels.nextElement()) break;
-    levels.enterElement();
-    const std::string fileName = levelFileName(levels);
+  levels.forEachElement([&](JReader& level) {
+    const std::string fileName = levelFileName(level);
     OutputFile file;
     createOutput(ctx, file, fileName, OutputFile::Mode::Raw);
     JWriter writer(file);
     writeJsonHead(ctx, writer);
-    convertLevel(ctx, levels, writer);
+    convertLevel(ctx, level, writer);
     writer.endObject();
     file.close();
-    levels.leave();
-  }
+  });
 }
 
 }  // namespace
