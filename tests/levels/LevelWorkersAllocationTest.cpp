@@ -32,6 +32,11 @@ void* allocate(std::size_t n) {
 
 }  // namespace
 
+#if defined(__GNUC__) && !defined(__clang__)
+// The replacements pair malloc with free; once they are inlined, GCC takes that for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
   if (void* p = allocate(n)) return p;
   throw std::bad_alloc();
