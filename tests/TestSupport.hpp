@@ -97,6 +97,28 @@ inline std::string fileWhereLine(const std::string& path, std::string_view reaso
   return "file '" + path + "': " + std::string(reason) + "\n";
 }
 
+// True when standard error holds nothing but the summary every run ends with.
+inline bool onlySummary(std::string_view err) {
+  for (size_t start = 0; start < err.size();) {
+    if (err.compare(start, 13, "ConvertZORV: ") != 0) return false;
+    size_t end = err.find('\n', start);
+    if (end == std::string_view::npos) return false;
+    start = end + 1;
+  }
+  return !err.empty();
+}
+
+// Standard error without the summary at its end, for tests of what comes before it.
+inline std::string withoutSummary(const std::string& err) {
+  for (size_t start = 0; start < err.size();) {
+    if (onlySummary(std::string_view(err).substr(start))) return err.substr(0, start);
+    const size_t end = err.find('\n', start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return err;
+}
+
 // A reader's report as the console shows it.
 inline std::string consoleReport(std::string_view message, int line) {
   return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";

@@ -3,6 +3,8 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 
@@ -33,19 +35,33 @@ bool readPiece(std::FILE* file, std::string& piece) {
 }
 
 // The strings of one piece; a problem prints the piece and keeps what was read before it.
-ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line) {
+// A line of the art map that cannot be read: its console text, and a problem at its line.
+void artMapLineProblem(const char* message, const std::string& line, int32_t lineNumber) {
+  consoleProblem(std::string(message) + ":\n" + line + "\n");
+  reportProblem(Problem{ProblemKind::ArtMapFile, lineNumber, message, true});
+}
+
+// A name the art map cannot map: its console line, and a problem at the line of the record or
+// event being converted.
+void artMiss(std::string message) {
+  consoleProblem(message + "\n");
+  const int32_t line = conversionPlace().line;
+  reportProblem(Problem{ProblemKind::ArtMapping, line > 0 ? line : 1, std::move(message)});
+}
+
+ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line, int32_t lineNumber) {
   ArtMapRow row;
   size_t i = 0;
   for (;;) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (i == line.size() || line[i] == '\n') break;
     if (line[i] != '"') {
-      consoleProblem("Error reading string:\n" + line + "\n");
+      artMapLineProblem("Error reading string", line, lineNumber);
       break;
     }
     size_t close = line.find('"', i + 1);
     if (close == std::string::npos) {
-      consoleProblem("syntax error in string:\n" + line + "\n");
+      artMapLineProblem("syntax error in string", line, lineNumber);
       if (!ctx.artMapPromptShown) {
         ctx.artMapPromptShown = true;
         consolePrint("Press Enter -->");
@@ -69,9 +85,11 @@ const std::string& column(const ArtMapRow& row, size_t index) {
 void loadArtMap(RunContext& ctx, std::FILE* file) {
   ctx.artMap.rows.clear();
   std::string line;
+  int32_t lineNumber = 1;
   while (readPiece(file, line)) {
-    ArtMapRow row = parseArtMapLine(ctx, line);
+    ArtMapRow row = parseArtMapLine(ctx, line, lineNumber);
     if (!row.empty()) ctx.artMap.rows.push_back(std::move(row));
+    if (line.back() == '\n') ++lineNumber;
   }
 }
 
@@ -131,7 +149,7 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
       return static_cast<int32_t>(i) + 1;
     }
   }
-  consoleProblem("Cannot determine wall graphic mapping for " + std::string(name) + "\n");
+  artMiss("Cannot determine wall graphic mapping for " + std::string(name));
   return 1;
 }
 
@@ -140,7 +158,7 @@ int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] == name) return static_cast<int32_t>(i);
   }
-  consoleProblem("Cannot map backdrop name '" + std::string(name) + "'\n");
+  artMiss("Cannot map backdrop name '" + std::string(name) + "'");
   return 0;
 }
 
@@ -149,7 +167,7 @@ WallSlotGraphics mapWallSlotGraphics(const RunContext& ctx, std::string_view slo
   if (slotName.empty() || slotName == "none") return files;
   const ArtMapRow* row = findArtMapRow(ctx, slotName);
   if (!row) {
-    consoleProblem("Cannot determine Art Mapping for " + std::string(slotName) + "\n");
+    artMiss("Cannot determine Art Mapping for " + std::string(slotName));
     return files;
   }
   files.wallFile = column(*row, 1);
@@ -163,16 +181,16 @@ std::string mapBackdropGraphic(const RunContext& ctx, std::string_view name) {
   if (const ArtMapRow* row = findArtMapRow(ctx, name)) return column(*row, 1);
   constexpr std::string_view png = ".png";
   bool isPng = name.size() >= png.size() && name.substr(name.size() - png.size()) == png;
-  if (!isPng) consoleProblem("Cannot map background named '" + std::string(name) + "' to a graphic file\n");
+  if (!isPng) artMiss("Cannot map background named '" + std::string(name) + "' to a graphic file");
   return std::string(name);
 }
 
 void mapPictureFile(const RunContext& ctx, std::string_view pictureName, std::string& file) {
   const ArtMapRow* row = findArtMapRow(ctx, pictureName);
   if (!row) {
-    consoleProblem("Unable to map graphic for picture '" + std::string(pictureName) + "'\n");
+    artMiss("Unable to map graphic for picture '" + std::string(pictureName) + "'");
   } else if (row->size() < 2) {
-    consoleProblem("Cannot map picture for '" + std::string(pictureName) + "'\n");
+    artMiss("Cannot map picture for '" + std::string(pictureName) + "'");
   } else {
     file = (*row)[1];
   }

@@ -24,6 +24,11 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& o, const std::string&) { o.strict = true; }},
     {"--out", "DIR", "write every output into DIR, an existing folder, instead of the design's folder",
      [](CommandLine& o, const std::string& dir) { o.outDir = dir; }},
+    {"--check", "", "convert with every report but write no output file (exit status as --strict)",
+     [](CommandLine& o, const std::string&) { o.check = true; }},
+    {"--diagnostics", "FILE", "every problem into FILE as <design>:<line>: <severity>: <message> lines,\n"
+     "                      and the design's members that no conversion used",
+     [](CommandLine& o, const std::string& file) { o.diagnosticsPath = file; }},
 };
 
 const OptionRow* findOption(std::string_view name) {
@@ -91,17 +96,17 @@ std::string usageText() {
   for (const OptionRow& row : kOptions) {
     std::string head = "  " + std::string(row.name);
     if (!row.value.empty()) head += " " + std::string(row.value);
-    if (head.size() < 16) head.resize(16, ' ');
+    if (head.size() < 22) head.resize(22, ' ');
     text += head + std::string(row.help) + "\n";
   }
   text +=
-      "  -h            the same as --help\n"
-      "  --            what follows is the design, even if it begins with \"--\"\n"
+      "  -h                  the same as --help\n"
+      "  --                  what follows is the design, even if it begins with \"--\"\n"
       "\n"
       "Exit status:\n"
       "  0  the run completed\n"
       "  1  a fatal error ended the run (the reason is on standard error)\n"
-      "  2  with --strict: the run completed but reported problems in the design\n";
+      "  2  with --strict or --check: the run completed but reported problems in the design\n";
   return text;
 }
 

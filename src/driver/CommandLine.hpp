@@ -11,7 +11,9 @@ struct CommandLine {
   bool version = false;
   bool noPause = false;
   bool strict = false;
+  bool check = false;  // convert with every report, write no output file
   std::string outDir;  // empty: the design's folder
+  std::string diagnosticsPath;  // every problem of the run into this file; empty: none
   // The arguments that are not options; a run takes exactly one.
   std::vector<std::string> designs;
   // An unknown option or one without its value: the fatal message, empty when none.
@@ -26,6 +28,6 @@ std::string usageText();
 // Exit statuses.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFatal = 1;
-inline constexpr int kExitProblems = 2;  // --strict: completed, but problems were reported
+inline constexpr int kExitProblems = 2;  // --strict, --check: completed, but problems were reported
 
 }  // namespace zorv

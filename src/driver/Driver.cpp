@@ -22,6 +22,7 @@
 #include "json/JReader.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
@@ -108,9 +109,21 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
   }
 }
 
-void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input) {
+// How far a run got, for what it says when it ends.
+struct RunState {
+  enum Reading { NotRead, InParse, Stopped, ReadToEnd } reading = NotRead;
+  int32_t lines = 0;  // the reader's line counter when it stopped
+  std::string designPath;
+  std::string artMapPath;
+  OutputFile diagnosticsFile;
+};
+
+void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input, RunState& state) {
   consolePrint("Reading ZORV file.....");
-  reader.parse();
+  state.reading = RunState::InParse;
+  const int status = reader.parse();
+  state.reading = status == 0 ? RunState::ReadToEnd : RunState::Stopped;
+  state.lines = reader.lineCounter();
   input.reset();
 
   JReader c1(reader);
@@ -160,7 +173,7 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
     if (entered) global.leave();
   }
 
-  noteFilesOfEarlierRuns(ctx, c1);
+  if (!ctx.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
 
   // Everything reported must be on disk before the run says it is done.
   errorLog.flush();
@@ -191,12 +204,22 @@ std::string outputFolderOf(const std::string& dir) {
   return last == '/' || last == '\\' ? dir : dir + "/";
 }
 
-int run(const CommandLine& line, const RunOptions& options) {
+int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   consolePrint(banner);
   consolePrint("\n");
   if (!line.error.empty()) fatalError(line.error);
   if (line.designs.size() != 1) fatalError("No input file specified");
   const std::string& path = line.designs[0];
+  state.designPath = path;
+  state.artMapPath = folderOf(path) + "ZORVArtMap.txt";
+  if (!line.diagnosticsPath.empty()) {
+    // Opened first, so that every failure after this one is in it; never over an input.
+    RunInputs inputs({path, state.artMapPath});
+    if (!state.diagnosticsFile.open(line.diagnosticsPath, line.diagnosticsPath, OutputFile::Mode::Raw)) {
+      fatalError(format("Cannot open output file '%s'", line.diagnosticsPath.c_str()),
+                 fileWhere(line.diagnosticsPath, state.diagnosticsFile.openFailure()) + "\n");
+    }
+  }
   // The reader takes the input 1000 bytes at a time: a large stdio buffer behind it spares
   // most of the system calls.
   std::vector<char> inputBuffer(1 << 18);
@@ -207,6 +230,7 @@ int run(const CommandLine& line, const RunOptions& options) {
   RunContext ctx;
   ctx.inputFolder = folderOf(path);
   ctx.workerCount = options.workers ? options.workers : processorCount();
+  ctx.discardOutputs = line.check;
   const std::string artMapPath = ctx.inputFolder + "ZORVArtMap.txt";
   {
     FilePtr artMap = openForReading(artMapPath, reason);
@@ -224,8 +248,9 @@ int run(const CommandLine& line, const RunOptions& options) {
   createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);
 
   try {
-    convertAll(ctx, reader, errorLog, input);
+    convertAll(ctx, reader, errorLog, input, state);
   } catch (const ConversionAbort&) {
+    if (state.reading == RunState::InParse) state.lines = reader.lineCounter();
     reader.release();
     fatalError("JReader error");
   }
@@ -233,7 +258,49 @@ int run(const CommandLine& line, const RunOptions& options) {
   reader.release();
   errorLog.close();
   std::fflush(stdout);
-  return line.strict && reportedProblems() > 0 ? kExitProblems : kExitDone;
+  return (line.strict || line.check) && reportedProblems() > 0 ? kExitProblems : kExitDone;
+}
+
+// The first problem of a kind, or null.
+const Problem* firstOf(const Diagnostics& diagnostics, ProblemKind kind) {
+  for (const Problem& p : diagnostics.problems()) {
+    if (p.kind == kind) return &p;
+  }
+  return nullptr;
+}
+
+// How far the design was read, for the summary.
+std::string readingLine(const RunState& state, const Diagnostics& diagnostics) {
+  switch (state.reading) {
+    case RunState::NotRead:
+      return "ConvertZORV: the design was not read\n";
+    case RunState::ReadToEnd:
+      return format("ConvertZORV: the design was read to its end (%d %s)\n", state.lines,
+                    state.lines == 1 ? "line" : "lines");
+    case RunState::InParse:
+    case RunState::Stopped:
+      break;
+  }
+  const Problem* stop = firstOf(diagnostics, state.reading == RunState::InParse ? ProblemKind::Fatal
+                                                                                 : ProblemKind::ReadingStopped);
+  if (!stop) return format("ConvertZORV: reading stopped at line %d\n", state.lines);
+  return format("ConvertZORV: reading stopped at line %d: ", stop->line) + stop->message + "\n";
+}
+
+// The summary on standard error, and the diagnostics file when asked for; false when that file
+// could not be written.
+bool finishDiagnostics(RunState& state, const Diagnostics& diagnostics) {
+  const std::string summary = diagnostics.summary(readingLine(state, diagnostics));
+  std::fwrite(summary.data(), 1, summary.size(), stderr);
+  std::fflush(stderr);
+  if (!state.diagnosticsFile.isOpen()) return true;
+  try {
+    state.diagnosticsFile.write(diagnostics.fileText(state.designPath, state.artMapPath));
+    state.diagnosticsFile.close();
+  } catch (const ConversionAbort&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -252,9 +319,12 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   }
   allowConsoleWaits(!line.noPause);
   clearReportedProblems();
+  Diagnostics diagnostics;
+  setRunDiagnostics(&diagnostics);
+  RunState state;
   int status = kExitFatal;
   try {
-    status = run(line, options);
+    status = run(line, options, state);
   } catch (const ConversionAbort&) {
     status = kExitFatal;
   } catch (const std::bad_alloc&) {
@@ -266,6 +336,8 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
     status = kExitFatal;
   }
   std::fflush(stdout);
+  if (!finishDiagnostics(state, diagnostics)) status = kExitFatal;
+  setRunDiagnostics(nullptr);
   return status;
 }
 

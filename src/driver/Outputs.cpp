@@ -12,6 +12,10 @@ namespace zorv {
 
 void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
                   std::string_view note) {
+  if (ctx.discardOutputs) {
+    file.openDiscarded(fileName, mode);
+    return;
+  }
   if (file.open(ctx.outputPath(fileName), fileName, mode)) return;
   if (!note.empty()) consolePrint(note);
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));

@@ -10,8 +10,9 @@ namespace zorv {
 class JWriter;
 struct RunContext;
 
-// Creates (or truncates) fileName in the input folder. When it cannot, the run ends with
-// "Cannot open output file '%s'", after `note` on the console when one is given.
+// Creates (or truncates) fileName in the input folder; a run that only checks the design
+// writes nothing. When it cannot, the run ends with "Cannot open output file '%s'", after `note`
+// on the console when one is given.
 void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
                   std::string_view note = {});
 

@@ -19,6 +19,7 @@ struct RunContext {
   // art map is read; the output folder (the same, or --out); the export's build stamp.
   std::string inputFolder;
   std::string outputFolder;
+  bool discardOutputs = false;  // --check: the run only checks the design, no file is written
   std::string buildDate;
   std::string buildTime;
   // Driver: how many threads may run at once (the processors this process may use, unless the
@@ -53,6 +54,7 @@ struct RunContext {
     RunContext level;
     level.inputFolder = inputFolder;
     level.outputFolder = outputFolder;
+    level.discardOutputs = discardOutputs;
     level.buildDate = buildDate;
     level.buildTime = buildTime;
     level.artMap = artMap;

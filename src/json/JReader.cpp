@@ -903,6 +903,7 @@ size_t JReader::piecesTaken() const noexcept {
 void JReader::syntaxFatal(int newStatus, const char* text) {
   setStatus(newStatus);
   errorText = text;
+  reportProblem(Problem{ProblemKind::Fatal, line_, text});
   consolePrintf("%s\n   Error occurred at line number %d\n\n", text, line_);
   throw ConversionAbort{};
 }
@@ -910,6 +911,7 @@ void JReader::syntaxFatal(int newStatus, const char* text) {
 void JReader::cursorFatal(int newStatus, const char* text) {
   setStatus(newStatus);
   errorText = text;
+  reportProblem(Problem{ProblemKind::Fatal, reportLine(), text});
   consolePrintf("%s\n   Error occurred at line number %d\n\n", text, reportLine());
   throw ConversionAbort{};
 }
@@ -1244,7 +1246,7 @@ void JReader::reportStop() {
       break;
     default: return;
   }
-  report(message, line);
+  report(message, line, ProblemKind::ReadingStopped);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1263,9 +1265,10 @@ int32_t JReader::reportLine() const {
   return cur.line;
 }
 
-void JReader::reportError(std::string_view message) { report(message, reportLine()); }
+void JReader::reportError(std::string_view message, ProblemKind kind) { report(message, reportLine(), kind); }
 
-void JReader::report(std::string_view message, int32_t line) {
+void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
+  reportProblem(Problem{kind, line, std::string(message)});
   countProblem();
   std::string text(message);
   text += '\n';
@@ -1306,7 +1309,7 @@ NodeId JReader::findId(std::string_view name) {
       }
     }
   }
-  if (!optional) reportError("Cannot find data named " + std::string(name));
+  if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "json/JNode.hpp"
+#include "platform/Diagnostics.hpp"
 
 namespace zorv {
 
@@ -62,7 +63,10 @@ class JReader {
   void enterElement();
   void leave();
   int32_t elementLine() const;
-  void reportError(std::string_view message);
+  // The line a report here names: the current node's opening brace or bracket, else its own.
+  int32_t reportLine() const;
+  // To the console, the error log and the run's diagnostics.
+  void reportError(std::string_view message, ProblemKind kind = ProblemKind::DataValue);
 
   // The usual walk over an array: each element is entered with `optional` set, visited with
   // this cursor on it (visit(*this)) and left. The first form walks the array the cursor is in;
@@ -177,8 +181,7 @@ class JReader {
   void setStatus(int s);
   void enterNode(NodeId node, bool asArray);
   NodeId findId(std::string_view name);
-  int32_t reportLine() const;
-  void report(std::string_view message, int32_t line);
+  void report(std::string_view message, int32_t line, ProblemKind kind);
   void reportStop();
   const JNode& node(NodeId id) const { return doc_->nodes[id]; }
   JDocument& docMut() { return *doc_; }

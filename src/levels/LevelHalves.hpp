@@ -19,6 +19,7 @@ struct LevelArt {
   ZoneArt zone;
   WallSlotTable walls;
   BackdropSlotTable backdrops;
+  int32_t line = 1;  // of "art_slots", where the slots' names come from
 };
 
 // What the first half of a level leaves for the second.

@@ -29,6 +29,7 @@
 #include "levels/LevelHalves.hpp"
 #include "levels/MapGrid.hpp"
 #include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
 #include "platform/Workers.hpp"
@@ -61,6 +62,11 @@ class LevelJob : public ConsoleSink {
     fatalMessage_ = std::string(message);
     fatalWhere_ = std::string(where);
   }
+  void problem(const Problem& found) override {
+    Entry entry{Entry::Diagnosed, {}, nullptr};
+    entry.problem = found;
+    publish(std::move(entry));
+  }
 
   // On its worker: the first half, up to the level's own cells.
   void start() {
@@ -71,7 +77,10 @@ class LevelJob : public ConsoleSink {
       add(Entry::Open, fileName_);
       // Named before it exists, so that no failure after its creation leaves it behind.
       temporary_ = runCtx_.outputPath(fileName_ + "." + std::to_string(index_) + ".part");
-      if (!file_.open(temporary_, fileName_, OutputFile::Mode::Raw)) {
+      if (runCtx_.discardOutputs) {
+        temporary_.clear();
+        file_.openDiscarded(fileName_, OutputFile::Mode::Raw);
+      } else if (!file_.open(temporary_, fileName_, OutputFile::Mode::Raw)) {
         temporary_.clear();
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
       }
@@ -128,6 +137,9 @@ class LevelJob : public ConsoleSink {
             consolePrint(e.text);
             if (e.errorLog) e.errorLog->write(e.text);
             break;
+          case Entry::Diagnosed:
+            if (Diagnostics* diagnostics = runDiagnostics()) diagnostics->add(std::move(e.problem));
+            break;
           case Entry::Open: {
             // Created where converting in turn creates it, with the same failure; the level's
             // bytes replace it at the close. Not on the stack, which may not grow under a
@@ -160,13 +172,16 @@ class LevelJob : public ConsoleSink {
 
  private:
   struct Entry {
-    enum Kind { Print, ReadLine, Report, Open, Close } kind;
+    enum Kind { Print, ReadLine, Report, Diagnosed, Open, Close } kind;
     std::string text;
     OutputFile* errorLog = nullptr;
+    Problem problem = {};  // Diagnosed
   };
 
   void add(Entry::Kind kind, std::string_view text, OutputFile* errorLog = nullptr) {
-    Entry entry{kind, std::string(text), errorLog};
+    publish(Entry{kind, std::string(text), errorLog});
+  }
+  void publish(Entry entry) {
     {
       std::lock_guard<std::mutex> lock(shared_.mutex);
       log_.push_back(std::move(entry));

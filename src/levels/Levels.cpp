@@ -36,6 +36,7 @@ LevelArt readLevelArt(JReader& level, JReader& config, int32_t levelId) {
   art.zone.outdoorCombatArt = "wilderness_" + wilderness + ".png";
   art.zone.treasurePicture = slots.getString("treasure");
   art.zone.campPicture = slots.getString("camp");
+  art.line = slots.reportLine();
   art.walls = buildWallSlotTable(slots);
   const int32_t isOverland = config.getInt("is_overland");
   art.backdrops = buildBackdropSlotTable(slots, isOverland, levelId);
@@ -76,10 +77,12 @@ void writeBackgroundSets(const RunContext& ctx, JWriter& writer, const BackdropS
 }
 
 // A fatal error while a level is converted names it.
-ConversionPlace levelPlace(int32_t id) {
+// The level, at the line of its opening brace until a record of it is converted.
+ConversionPlace levelPlace(int32_t id, const JReader& level) {
   ConversionPlace place;
   place.hasLevel = true;
   place.level = id;
+  place.line = level.reportLine();
   return place;
 }
 
@@ -88,7 +91,7 @@ ConversionPlace levelPlace(int32_t id) {
 void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
   const int32_t id = level.getInt("id");
   half.id = id;
-  ConversionPlaceScope place(levelPlace(id));
+  ConversionPlaceScope place(levelPlace(id, level));
   consolePrintf("Converting level %d\n", id);
   writer.writeInt("comment ZORV json line number = ", level.elementLine());
   writer.writeInt("level", id);
@@ -129,7 +132,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
 }
 
 void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
-  ConversionPlaceScope place(levelPlace(half.id));
+  ConversionPlaceScope place(levelPlace(half.id, level));
   writeMapGrid(ctx, writer);
   writeZones(ctx, half.config, writer, half.rest, half.art.zone);
   writeSpecialKeys(writer);
@@ -141,6 +144,7 @@ void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHal
   writer.beginArray("asl");
   writer.endArray();
   writeStepEvents(half.config, writer);
+  conversionPlace().line = half.art.line;
   writeWalls(ctx, writer, half.art.walls);
   writeBackgroundSets(ctx, writer, half.art.backdrops);
   writer.endObject();

@@ -66,6 +66,7 @@ std::string_view textOf(JReader& cursor, std::string_view name) {
 std::string blockageText(std::string_view name) { return std::string(blockageTextOf(name)); }
 
 void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops) {
+  conversionPlace().line = cell.reportLine();
   const int32_t backdropIndex = backdropIndexOf(textOf(cell, "backdrop"), backdrops);
 
   const int32_t x = cell.getInt("x");

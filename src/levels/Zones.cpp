@@ -7,6 +7,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
 
 namespace zorv {
 
@@ -193,6 +194,7 @@ void writeZones(const RunContext& ctx, JReader& config, JWriter& writer, const Z
                 const ZoneArt& art) {
   writer.beginArray("zones");
   JReader(config).forEachElement("zones", [&](JReader& element) {
+    conversionPlace().line = element.reportLine();
     DesignZone zone;
     zone.read(element);
     zone.write(ctx, writer, rest, art);

@@ -36,6 +36,7 @@ void showMessageBox(std::string_view text, std::string_view title, std::string_v
 bool messageBoxWanted(unsigned long consoleProcesses);
 
 class OutputFile;
+struct Problem;
 
 // Work done on a helper thread keeps what it would show or report, in order, for the main
 // thread to show later: a sink set for the calling thread takes it instead of the console.
@@ -48,6 +49,8 @@ class ConsoleSink {
   virtual void report(std::string_view text, OutputFile* errorLog) = 0;
   // A fatal error with its where-lines; its caller raises ConversionAbort at once.
   virtual void fatal(std::string_view message, std::string_view where) = 0;
+  // A problem for the run's diagnostics (see Diagnostics.hpp), in order with the texts.
+  virtual void problem(const Problem& found) = 0;
 };
 ConsoleSink* threadConsoleSink();
 // Null gives the thread the console again.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
 #include "platform/Version.hpp"
 
 namespace zorv {
@@ -44,6 +45,9 @@ std::string takeFatalWhere() {
 }
 
 void fatalError(std::string_view message, std::string_view where) {
+  // Before the place is taken for the where-lines: the diagnostics name its line.
+  const int32_t line = conversionPlace().line;
+  reportProblem(Problem{ProblemKind::Fatal, line > 0 ? line : 1, std::string(message)});
   std::string lines(where);
   lines += takeFatalWhere();
   if (ConsoleSink* sink = threadConsoleSink()) {

@@ -44,6 +44,7 @@ void OutputFile::abandon() {
 bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  discarded_ = false;
   mode_ = mode;
   name_ = std::string(displayName);
   used_ = 0;
@@ -59,6 +60,15 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   // Every caller ends the run when an output cannot be opened: the message says where.
   if (!file_) noteFatalWhere(fileWhere(path, openFailure_));
   return file_ != nullptr;
+}
+
+void OutputFile::openDiscarded(std::string_view displayName, Mode mode) {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  discarded_ = true;
+  mode_ = mode;
+  name_ = std::string(displayName);
+  used_ = 0;
 }
 
 void OutputFile::writeOut(const char* bytes, size_t n) {
@@ -98,6 +108,7 @@ void OutputFile::flush() {
 }
 
 void OutputFile::close() {
+  discarded_ = false;
   if (!file_) return;
   flush();
   std::FILE* f = file_;

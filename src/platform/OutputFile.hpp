@@ -27,7 +27,9 @@ class OutputFile {
   // openFailure() says why, in the system's words.
   bool open(const std::string& path, std::string_view displayName, Mode mode);
   const std::string& openFailure() const { return openFailure_; }
-  bool isOpen() const { return file_ != nullptr; }
+  // Takes what a file would and writes nothing: a run that only checks the design.
+  void openDiscarded(std::string_view displayName, Mode mode);
+  bool isOpen() const { return file_ != nullptr || discarded_; }
 
   void write(std::string_view bytes);
   void write(char c) {
@@ -63,6 +65,7 @@ class OutputFile {
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
+  bool discarded_ = false;
   std::string name_;
   std::string path_;
   std::string openFailure_;

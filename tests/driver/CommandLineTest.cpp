@@ -141,7 +141,7 @@ TEST(CommandLine, UnknownOptionIsFatalBeforeAnyOutput) {
   const RunResult r = runWith({"--fast", dir.file("design.json")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, std::string(kBanner) + kBanner);
-  EXPECT_EQ(r.err, "Error: Unknown option '--fast': see ConvertZORV --help\n");
+  EXPECT_EQ(withoutSummary(r.err), "Error: Unknown option '--fast': see ConvertZORV --help\n");
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);
 }
 
@@ -190,7 +190,7 @@ TEST(CommandLine, OutWritesEveryOutputIntoTheGivenFolder) {
 
   const RunResult missing = runWith({"--out", out.file("nowhere"), design.file("design.json")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Error: Cannot open output folder '" + out.file("nowhere") + "'\n" +
+  EXPECT_EQ(withoutSummary(missing.err), "Error: Cannot open output folder '" + out.file("nowhere") + "'\n" +
                              fileWhereLine(out.file("nowhere")));
   EXPECT_FALSE(fs::exists(out.file("nowhere")));
 }
@@ -207,7 +207,7 @@ TEST(CommandLine, FatalErrorDuringConversionSaysWhere) {
     options.workers = workers;
     const RunResult r = runWith({dir.file("design.json")}, options);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(withoutSummary(r.err),
               "Error: Not Implemetned cd941\n"
               "while converting level 5, event 118 \"Null\", line 11\n"
               "Error: JReader error\n");
@@ -225,7 +225,7 @@ TEST(CommandLine, LevelFilesOfAnEarlierRunAreNamedAndKept) {
   const RunResult r = runWith({dir.file("design.json")});
   EXPECT_EQ(r.status, 0);
   const std::string note = " is left from an earlier run: this design has no level of that id (the file was not changed)\n";
-  EXPECT_EQ(r.err, "Note: " + dir.folder() + "Level004.txt" + note + "Note: " + dir.folder() + "Level012.txt" + note);
+  EXPECT_EQ(withoutSummary(r.err), "Note: " + dir.folder() + "Level004.txt" + note + "Note: " + dir.folder() + "Level012.txt" + note);
   EXPECT_EQ(readFile(dir.file("Level004.txt")), "earlier\n");
   EXPECT_NE(readFile(dir.file("Level005.txt")), "earlier\n");
 }

@@ -225,7 +225,7 @@ TEST_F(FaultTest, CleanRunWritesOnlyItsOutputsIntoTheInputFolder) {
   RunResult r = convert();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("All Done."), std::string::npos);
-  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(onlySummary(r.err)) << r.err;
   expectNothingOutside();
   EXPECT_TRUE(fs::is_empty(cwd)) << "the current folder of the run was written";
   EXPECT_EQ(readFile((input / "design.json").string()), kDesign);

@@ -128,7 +128,7 @@ TEST(ConvertLevels, MapWiderOrHigherThanOneHundredStopsAfterTheSizeIsWritten) {
     LevelConversion conversion(designOf({source}));
     testing::internal::CaptureStderr();
     conversion.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Map too large\nwhile converting level 1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Map too large\nwhile converting level 1, line 1\n");
     EXPECT_TRUE(conversion.aborted);
     const std::string file = conversion.file("Level001.txt");
     const std::string tail = "\"width\":\"" + std::to_string(c.width) + "\",\n      \"height\":\"" +

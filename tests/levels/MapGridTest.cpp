@@ -49,7 +49,7 @@ TEST(ReadMapCell, CellsMustLieInsideTheGrid) {
       EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).x, c.x);
       EXPECT_EQ(stderrText, "");
     } else {
-      EXPECT_EQ(stderrText, "Error: Cell outside map boundaries\nwhile converting level 1\n");
+      EXPECT_EQ(stderrText, "Error: Cell outside map boundaries\nwhile converting level 1, line 1\n");
     }
   }
 }

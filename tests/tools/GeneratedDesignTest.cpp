@@ -84,18 +84,32 @@ TEST_P(GeneratedDesign, ConvertsToWellFormedFiles) {
   ScratchDir scratch;
   const fs::path dir = scratch.path() / "design";
   ASSERT_EQ(generate(dir, c.size, c.mode, c.seed), 0);
+  std::set<std::string> inputs;
+  for (const auto& e : fs::directory_iterator(dir)) inputs.insert(e.path().filename().string());
 
-  const std::string cmd = "cd '" + dir.string() + "' && '" ZORV_EXE "' '" + (dir / "design.json").string() +
-                          "' </dev/null >'" + (scratch.path() / "console.txt").string() + "' 2>'" +
-                          (scratch.path() / "stderr.txt").string() + "'";
-  const int status = shell(cmd);
+  auto run = [&](const std::string& options, const std::string& name) {
+    return shell("cd '" + dir.string() + "' && '" ZORV_EXE "' " + options + "'" + (dir / "design.json").string() +
+                 "' </dev/null >'" + (scratch.path() / (name + ".txt")).string() + "' 2>'" +
+                 (scratch.path() / (name + "-stderr.txt")).string() + "'");
+  };
+  // A check first: the whole conversion with every report, and not a file written.
+  const int checkStatus = run("--check ", "check");
+  std::set<std::string> afterCheck;
+  for (const auto& e : fs::directory_iterator(dir)) afterCheck.insert(e.path().filename().string());
+  EXPECT_EQ(afterCheck, inputs);
+
+  const int status = run("", "console");
   const std::string console = readFile((scratch.path() / "console.txt").string());
-  const std::string errors = readFile((scratch.path() / "stderr.txt").string());
+  const std::string errors = readFile((scratch.path() / "console-stderr.txt").string());
   ASSERT_EQ(status, 0) << errors;
-  EXPECT_EQ(errors, "");
+  EXPECT_TRUE(onlySummary(errors)) << errors;
+  EXPECT_EQ(readFile((scratch.path() / "check.txt").string()), console);
+  EXPECT_EQ(readFile((scratch.path() / "check-stderr.txt").string()), errors);
+  EXPECT_EQ(checkStatus, errors.rfind("ConvertZORV: no problems\n", 0) == 0 ? 0 : 2) << errors;
   EXPECT_NE(console.find("All Done."), std::string::npos);
 
   if (valid) {
+    EXPECT_EQ(errors.rfind("ConvertZORV: no problems\n", 0), 0u) << errors;
     EXPECT_EQ(readFile((dir / "JReaderErrors.txt").string()), "") << "a valid design was reported";
     for (const char* art : {"Cannot determine", "Cannot map", "Unable to map", "Error reading string", "syntax error"}) {
       EXPECT_EQ(console.find(art), std::string::npos) << "art message in the console: " << art;
