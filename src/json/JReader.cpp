@@ -14,14 +14,15 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-// Regular input files are read through a mapping, and for large inputs a helper thread faults
+// Regular input files are read by position, large ones in pieces side by side, and helper threads fault
 // in the memory of the tree.
-#define ZORV_MAPPED_INPUT 1
+#define ZORV_FILE_INPUT 1
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and the arena is left alone
 #endif
 #endif
 
+#include "json/InputFile.hpp"
 #include "json/PieceLexer.hpp"
 #include "json/TextScans.hpp"
 #include "platform/Console.hpp"
@@ -39,7 +40,7 @@ constexpr size_t kLargeInput = size_t{16} << 20;
 constexpr int kMaxNesting = 1000;
 
 
-#ifdef ZORV_MAPPED_INPUT
+#ifdef ZORV_FILE_INPUT
 // Inputs lexed in pieces: the lines must fit the counter and the offsets the tokens.
 constexpr size_t kMaxPieceInput = size_t{1} << 31;
 
@@ -254,92 +255,7 @@ uint32_t JDocument::lookupName(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Mapped input and the helper thread
 
-#ifdef ZORV_MAPPED_INPUT
-// A regular input file read through a read-only mapping, from the stream's position on (a
-// character given back to the stream is dropped, as the seeks that size a stream drop it). The
-// tokenizer gets it a window at a time and each window is unmapped once read, so that the
-// input does not add its size to the peak memory. At the end the stream is left where reading
-// it in blocks would have left it.
-struct JReader::MappedInput {
-  static constexpr size_t kWindow = size_t{2} << 20;
-
-  MappedInput() = default;
-  MappedInput(const MappedInput&) = delete;
-  MappedInput& operator=(const MappedInput&) = delete;
-  ~MappedInput() { unmapBelow(end_); }
-
-  bool open(std::FILE* file) {
-    const int fd = fileno(file);
-    struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const off_t pos = ftello(file);
-    if (pos < 0 || pos >= info.st_size) return false;
-    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    start_ = static_cast<size_t>(pos);
-    end_ = static_cast<size_t>(info.st_size);
-    mapStart_ = start_ & ~(page - 1);
-    void* mapped = mmap(nullptr, end_ - mapStart_, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(mapStart_));
-    if (mapped == MAP_FAILED) return false;
-    base_ = static_cast<const unsigned char*>(mapped);
-    unmapped_ = mapStart_;
-    file_ = file;
-    at_ = next_ = start_;
-    return true;
-  }
-
-  size_t size() const { return end_ - start_; }
-  // The whole input, for lexing in pieces; release() what the reader is done with.
-  const unsigned char* bytes() const { return base_ + (start_ - mapStart_); }
-  void release(size_t below) noexcept { unmapBelow((start_ + below) & ~(kWindow - 1)); }
-
-  // The next window: its bytes and how many, 0 at the end of the file.
-  size_t next(const unsigned char*& block) {
-    if (next_ == end_) {
-      atEnd_ = true;
-      return 0;
-    }
-    unmapBelow(next_ & ~(kWindow - 1));
-    at_ = next_;
-    next_ = std::min(end_, (at_ / kWindow + 1) * kWindow);
-    block = base_ + (at_ - mapStart_);
-    return next_ - at_;
-  }
-
-  // The input taken when the reader took blockPos bytes of the current window, from the start.
-  size_t taken(size_t blockPos) const { return (atEnd_ ? end_ : at_ + blockPos) - start_; }
-  bool takenAll() const { return atEnd_; }
-
-  // The reader took that much of the input (all of it, and asked for more: takenAll); it would
-  // have read blocks of blockSize bytes.
-  void close(size_t taken, bool takenAll, size_t blockSize) noexcept {
-    unmapBelow(end_);
-    if (!file_) return;
-    const size_t total = end_ - start_;
-    const size_t read = std::min(total, (taken + blockSize - 1) / blockSize * blockSize);
-    fseeko(file_, static_cast<off_t>(start_ + read), SEEK_SET);
-    // A short block read sets the end-of-file indicator; so does this.
-    if (takenAll || (read == total && total % blockSize != 0)) (void)std::fgetc(file_);
-    file_ = nullptr;
-  }
-
- private:
-  void unmapBelow(size_t offset) noexcept {
-    if (!base_ || offset <= unmapped_) return;
-    munmap(const_cast<unsigned char*>(base_) + (unmapped_ - mapStart_), offset - unmapped_);
-    unmapped_ = offset;
-  }
-
-  std::FILE* file_ = nullptr;
-  const unsigned char* base_ = nullptr;  // the file's byte at mapStart_
-  size_t mapStart_ = 0;                   // start_ rounded down to a page
-  size_t start_ = 0;
-  size_t end_ = 0;
-  size_t at_ = 0;       // the current window
-  size_t next_ = 0;     // the window after it
-  size_t unmapped_ = 0;  // the mapping starts here now
-  bool atEnd_ = false;
-};
-
+#ifdef ZORV_FILE_INPUT
 // The kernel clears every fresh page at its first touch: for a large input that is about half
 // of the parse. Helper threads take it over, a bounded way ahead of the reader: they keep a few
 // chunks of each pool faulted in and the text arena populated past its fill point.
@@ -419,7 +335,7 @@ class JReader::PageSupply final : public ChunkSource {
   // one thread clears it.
   static constexpr size_t kReadyChunks = 4;
   // The arena grows by at most a window of input between two calls of textFilled.
-  static constexpr size_t kTextAhead = 2 * MappedInput::kWindow;
+  static constexpr size_t kTextAhead = 2 * InputFile::kWindow;
   static constexpr size_t kStep = kHugePage;
 
   struct Ready {
@@ -578,9 +494,9 @@ inline void JReader::countLine() { countLines(1); }
 
 bool JReader::refill() {
   blockPos_ = 0;
-#ifdef ZORV_MAPPED_INPUT
-  if (mapped_) {
-    blockCount_ = mapped_->next(block_);
+#ifdef ZORV_FILE_INPUT
+  if (file_) {
+    blockCount_ = file_->next(block_);
     if (supply_) supply_->textFilled(doc_->text.size());
   } else
 #endif
@@ -859,6 +775,7 @@ bool JReader::nextPiece() {
   piece_ = pieces_->next();
   lexNext_ = lexEnd_ = nullptr;
   if (!piece_) return false;
+  if (piece_->changed) inputChanged();
   if (piece_->failed) {
     // Nothing of it is taken.
     lexNext_ = lexEnd_ = piece_->tokens.data();
@@ -871,10 +788,6 @@ bool JReader::nextPiece() {
   const std::vector<std::string_view>& names = piece_->names.names();
   pieceNames_.resize(names.size());
   for (size_t i = 0; i < names.size(); ++i) pieceNames_[i] = d.internName(names[i]);
-#ifdef ZORV_MAPPED_INPUT
-  // The pieces before this one are done with: their input can go.
-  mapped_->release(piece_->begin);
-#endif
   lexNext_ = piece_->tokens.data();
   lexEnd_ = lexNext_ + piece_->tokens.size();
   return true;
@@ -883,7 +796,7 @@ bool JReader::nextPiece() {
 // The input taken by the tokens taken so far, from its start; lexing the current piece again
 // tells where its token ends. At worst (out of memory for that) the piece's end.
 size_t JReader::piecesTaken() const noexcept {
-  if (takenAll_) return pieceInputSize_;
+  if (takenAll_) return file_->size();
   if (!piece_ || lexNext_ == piece_->tokens.data()) return piece_ ? piece_->begin : 0;
   const size_t index = static_cast<size_t>(lexNext_ - piece_->tokens.data()) - 1;
   try {
@@ -892,7 +805,7 @@ size_t JReader::piecesTaken() const noexcept {
     again.end = piece_->end;
     std::vector<char> texts(again.end - again.begin + 16);
     std::vector<uint32_t> ends;
-    lexPiece(pieceInput_, again.end == pieceInputSize_, texts.data(), again, &ends);
+    lexPiece(piece_->bytes.get(), again.end == file_->size(), texts.data(), again, &ends);
     if (index >= ends.size()) return piece_->end;  // the input changed meanwhile
     return again.begin + ends[index] + (closerTaken_ ? piece_->tokens[index].closerBytes : 0);
   } catch (const std::bad_alloc&) {
@@ -900,7 +813,11 @@ size_t JReader::piecesTaken() const noexcept {
   }
 }
 
+void JReader::inputChanged() { fatalError("Input file changed while it was read"); }
+
 void JReader::syntaxFatal(int newStatus, const char* text) {
+  // Bytes of another version of the file may make no sense with those read before.
+  if (file_ && file_->changed()) inputChanged();
   setStatus(newStatus);
   errorText = text;
   reportProblem(Problem{ProblemKind::Fatal, line_, text});
@@ -1132,8 +1049,8 @@ int JReader::parse(const ParseOptions& options) {
   complete_ = false;
   JDocument& d = docMut();
   d.clear();
-#ifdef ZORV_MAPPED_INPUT
-  MappedInput mapped;
+#ifdef ZORV_FILE_INPUT
+  InputFile file;
   std::unique_ptr<PageSupply> supply;
   std::unique_ptr<PieceLexers> lexers;
   // Every way out of here, a fatal error or running out of memory included, stops the helper
@@ -1145,8 +1062,8 @@ int JReader::parse(const ParseOptions& options) {
       doc.nodes.source = doc.lists.source = nullptr;
       if (reader.pieces_) reader.pieces_->stop();
       if (reader.supply_) reader.supply_->stop();
-      if (reader.mapped_) {
-        MappedInput& m = *reader.mapped_;
+      if (reader.file_) {
+        InputFile& m = *reader.file_;
         if (reader.pieces_) {
           m.close(reader.piecesTaken(), reader.takenAll_, sizeof reader.buffer_);
         } else {
@@ -1157,19 +1074,20 @@ int JReader::parse(const ParseOptions& options) {
       reader.piece_ = nullptr;
       reader.lexNext_ = reader.lexEnd_ = nullptr;
       reader.supply_ = nullptr;
-      reader.mapped_ = nullptr;
+      reader.file_ = nullptr;
       reader.block_ = reader.buffer_;
       reader.blockPos_ = reader.blockCount_ = 0;
     }
   } finish{*this};
-  if (input_ && mapped.open(input_)) mapped_ = &mapped;
+  if (input_ && file.open(input_)) file_ = &file;
+  if (file_ && options.inputOpened) options.inputOpened();
 #endif
   if (input_) {
     // Value texts never outgrow the input: one reservation avoids the copies of growth (the
     // slack covers the room asked past the last text).
     size_t size = 0;
-#ifdef ZORV_MAPPED_INPUT
-    if (mapped_) size = mapped.size();
+#ifdef ZORV_FILE_INPUT
+    if (file_) size = file.size();
 #endif
     if (!size) {
       long pos = std::ftell(input_);
@@ -1183,16 +1101,16 @@ int JReader::parse(const ParseOptions& options) {
     if (size && size <= UINT32_MAX) {
       const bool large = size >= kLargeInput;
       bool inPieces = false;
-#ifdef ZORV_MAPPED_INPUT
+#ifdef ZORV_FILE_INPUT
       const unsigned workers = pieceWorkers(options);
-      inPieces = mapped_ && workers && size >= options.pieceInput && size < kMaxPieceInput;
+      inPieces = file_ && workers && size >= options.pieceInput && size < kMaxPieceInput;
 #endif
       d.nodes.hugePages = d.lists.hugePages = large;
       // Lexed in pieces, the texts of each piece start at its offset in the arena, and the
       // lexers fault in just the pages that they fill.
       d.text.reserve(size + 64, large && !inPieces);
-#ifdef ZORV_MAPPED_INPUT
-      if (large && mapped_) {
+#ifdef ZORV_FILE_INPUT
+      if (large && file_) {
         supply = std::make_unique<PageSupply>(d, !inPieces);
         if (supply->start(supplyThreads())) {
           supply_ = supply.get();
@@ -1202,13 +1120,14 @@ int JReader::parse(const ParseOptions& options) {
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());
         noHugePages(texts, d.text.capacity());
-        const size_t begin = startsWithByteOrderMark(mapped.bytes(), size) ? kByteOrderMark.size() : 0;
-        lexers = std::make_unique<PieceLexers>(mapped.bytes(), begin, size, texts, options.pieceBytes, workers);
+        unsigned char first[3] = {};
+        const size_t firstSize = std::min(size, sizeof first);
+        const bool mark = file.read(0, firstSize, first) && startsWithByteOrderMark(first, firstSize);
+        const size_t begin = mark ? kByteOrderMark.size() : 0;
+        lexers = std::make_unique<PieceLexers>(file, begin, texts, options.pieceBytes, workers);
         lexers->outOfMemoryAt = options.outOfMemoryAt;
         if (lexers->start()) {
           pieces_ = lexers.get();
-          pieceInput_ = mapped.bytes();
-          pieceInputSize_ = size;
         }
       }
 #endif
@@ -1227,6 +1146,7 @@ int JReader::parse(const ParseOptions& options) {
   // the members read so far in the tree, to be released with their dots.
   parseObject(d.nodes[d.root].members, 1);
   complete_ = status == 0;
+  if (file_ && file_->changed()) inputChanged();
   reportStop();
   return status;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 namespace zorv {
 
+class InputFile;
 class OutputFile;
 class PieceLexers;
 struct LexPiece;
@@ -30,8 +32,10 @@ struct ParseOptions {
   size_t pieceInput = kPieceInput;
   size_t pieceBytes = kPieceBytes;
   unsigned lexers = 0;
-  // For fault tests: the piece that holds this input offset fails as if memory ran out.
+  // For fault tests: the piece that holds this input offset fails as if memory ran out; a call
+  // once a regular input file is opened, before anything of it is read.
   size_t outOfMemoryAt = SIZE_MAX;
+  std::function<void()> inputOpened;
 };
 
 class JReader {
@@ -148,7 +152,6 @@ class JReader {
   int32_t lineCounter() const { return line_; }
 
  private:
-  struct MappedInput;
   class PageSupply;
   // Tokenizer and parser.
   enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
@@ -177,6 +180,7 @@ class JReader {
   void parseArray(ListId& slot, int depth);
   bool parseValue(Token t, JNode& node, int depth);
   [[noreturn]] void syntaxFatal(int newStatus, const char* text);
+  [[noreturn]] void inputChanged();
   [[noreturn]] void cursorFatal(int newStatus, const char* text);
   void setStatus(int s);
   void enterNode(NodeId node, bool asArray);
@@ -214,13 +218,11 @@ class JReader {
   const unsigned char* block_ = buffer_;
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
-  MappedInput* mapped_ = nullptr;
+  InputFile* file_ = nullptr;  // a regular input file, during parse()
   PageSupply* supply_ = nullptr;
   // Lexed in pieces: the tokens of the current piece still to take and the line its first byte
   // is on.
   PieceLexers* pieces_ = nullptr;
-  const unsigned char* pieceInput_ = nullptr;
-  size_t pieceInputSize_ = 0;
   const LexPiece* piece_ = nullptr;
   const LexToken* lexNext_ = nullptr;
   const LexToken* lexEnd_ = nullptr;

@@ -41,8 +41,9 @@ LexKind punctuationKind(unsigned char c) {
 }  // namespace
 
 void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece, std::vector<uint32_t>* ends) {
+  // Positions count from the piece's start; the texts' offsets from the input's.
   const size_t begin = piece.begin;
-  const size_t end = piece.end;
+  const size_t end = piece.end - begin;
   piece.tokens.clear();
   piece.names.clear();
   piece.textSize = 0;
@@ -51,12 +52,12 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
   // Texts never outgrow the bytes they come from, so the piece's texts stay in its own part.
   size_t used = 0;
   unsigned lines = 0;
-  size_t pos = begin;
+  size_t pos = 0;
   // About one token in sixteen bytes for an exporter's layout.
-  if (piece.tokens.capacity() == 0) piece.tokens.reserve((end - begin) / 16);
+  if (piece.tokens.capacity() == 0) piece.tokens.reserve(end / 16);
   auto ended = [&](LexToken& token, size_t at) {
     token.lineFeeds = lines;
-    if (ends) ends->push_back(static_cast<uint32_t>(at - begin));
+    if (ends) ends->push_back(static_cast<uint32_t>(at));
   };
   // The tokenizer stops here, on a line feed in a string or at the end of the input: the token
   // being lexed becomes the last.
@@ -203,10 +204,9 @@ size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t fro
   return size;
 }
 
-PieceLexers::PieceLexers(const unsigned char* input, size_t begin, size_t size, char* texts, size_t pieceBytes,
-                         unsigned workers)
+PieceLexers::PieceLexers(const InputFile& input, size_t begin, char* texts, size_t pieceBytes, unsigned workers)
     : input_(input),
-      size_(size),
+      size_(input.size()),
       texts_(texts),
       pieceBytes_(pieceBytes ? pieceBytes : 1),
       workers_(workers ? workers : 1),
@@ -215,10 +215,52 @@ PieceLexers::PieceLexers(const unsigned char* input, size_t begin, size_t size, 
   slots_.resize(2 * size_t{workers_} + 2);
 }
 
+// nextCut over the file: a few kilobytes around the point are read, and more only when no line
+// feed is among them or a run of backslashes reaches back before them.
+size_t PieceLexers::findCut(size_t floor, size_t from) {
+  constexpr size_t kBack = 256;
+  constexpr size_t kAhead = 4096;
+  // A piece this long already, the input has few line feeds to cut at: the rest is one piece.
+  const size_t kFarthest = std::max(16 * pieceBytes_, size_t{64} << 20);
+  if (from >= size_) return size_;
+  if (from == 0) return 0;
+  size_t lo = from - 1 - std::min(from - 1 - floor, kBack);
+  for (;;) {
+    probe_.clear();
+    size_t scan = from - 1 - lo;
+    bool fromFloor = false;
+    while (!fromFloor) {
+      const size_t have = probe_.size();
+      const size_t more = std::min(size_ - (lo + have), std::max(have, kAhead));
+      if (more == 0 || have > kFarthest) return size_;
+      probe_.resize(have + more);
+      // A file cut short meanwhile: the lexers find out when they read the piece.
+      if (!input_.read(lo + have, more, probe_.data() + have)) return size_;
+      while (scan < probe_.size()) {
+        const void* found = std::memchr(probe_.data() + scan, '\n', probe_.size() - scan);
+        if (!found) {
+          scan = probe_.size();
+          break;
+        }
+        const auto at = static_cast<size_t>(static_cast<const unsigned char*>(found) - probe_.data());
+        size_t run = 0;
+        while (at > run && probe_[at - run - 1] == '\\') ++run;
+        if (at == run && lo > floor) {
+          fromFloor = true;  // the run may go on before the probe
+          break;
+        }
+        if (run % 2 == 0) return lo + at + 1;
+        scan = at + 1;
+      }
+    }
+    lo = floor;
+  }
+}
+
 bool PieceLexers::define(Slot& slot) {
   if (cut_ >= size_) return false;
   slot.piece.begin = cut_;
-  slot.piece.end = nextCut(input_, size_, cut_, cut_ + pieceBytes_);
+  slot.piece.end = findCut(cut_, cut_ + pieceBytes_);
   slot.done = false;
   cut_ = slot.piece.end;
   return true;
@@ -253,6 +295,14 @@ const LexPiece* PieceLexers::next() {
     more = true;
   }
   if (more) work_.notify_all();
+  if (handed_ && cut_ >= size_) {
+    // No piece is left to lex in the slot that comes back: its memory goes now rather than at
+    // the end, where the tree is largest.
+    LexPiece& back = slots_[(handed_ - 1) % count].piece;
+    back.bytes.reset();
+    back.bytesCapacity = 0;
+    std::vector<LexToken>().swap(back.tokens);
+  }
   if (handed_ == defined_) return nullptr;
   Slot& slot = slots_[handed_ % count];
   done_.wait(lock, [&slot] { return slot.done; });
@@ -279,9 +329,18 @@ void PieceLexers::run() noexcept {
     Slot& slot = slots_[claimed_++ % count];
     lock.unlock();
     LexPiece& piece = slot.piece;
+    piece.failed = false;
     try {
       if (outOfMemoryAt >= piece.begin && outOfMemoryAt < piece.end) throw std::bad_alloc();
-      lexPiece(input_, piece.end == size_, texts_ + piece.begin, piece);
+      const size_t size = piece.end - piece.begin;
+      if (piece.bytesCapacity < size) {
+        piece.bytes.reset();
+        piece.bytesCapacity = 0;
+        piece.bytes.reset(new unsigned char[size]);
+        piece.bytesCapacity = size;
+      }
+      piece.changed = !input_.read(piece.begin, size, piece.bytes.get());
+      if (!piece.changed) lexPiece(piece.bytes.get(), piece.end == size_, texts_ + piece.begin, piece);
     } catch (const std::bad_alloc&) {
       piece.failed = true;
     }

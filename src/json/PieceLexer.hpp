@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "json/InputFile.hpp"
+
 namespace zorv {
 
 // The reader's tokens, numbered as it numbers them.
@@ -48,34 +50,36 @@ class PieceNames {
 struct LexPiece {
   size_t begin = 0;  // from the start of the input
   size_t end = 0;
+  std::unique_ptr<unsigned char[]> bytes;  // input[begin, end), read for the piece
+  size_t bytesCapacity = 0;
   std::vector<LexToken> tokens;  // the last piece, and a piece the tokenizer stops in, end with kLexEnd
   PieceNames names;
   size_t textSize = 0;     // of its texts
   uint32_t lineFeeds = 0;  // in the whole piece
   bool failed = false;     // out of memory
+  bool changed = false;    // the file no longer holds the piece's bytes
 };
 
 // The reader's statuses that end a piece.
 constexpr uint8_t kLexEndOfInput = 1;
 constexpr uint8_t kLexLineFeedInString = 4;
 
-// Lexes input[piece.begin, piece.end), which starts between two tokens; the input ends with it
-// when last is set. The value texts go to texts on, at most the piece's size (the tokens give
-// them as offsets from the start of the input, as if texts held them from there); ends, when
-// given, gets the input read after each token, from the piece's start.
-void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece,
+// Lexes the piece's bytes (input[piece.begin, piece.end)), which start between two tokens; the
+// input ends with them when last is set. The value texts go to texts on, at most the piece's
+// size (the tokens give them as offsets from the start of the input, as if texts held them from
+// there); ends, when given, gets the input read after each token, from the piece's start.
+void lexPiece(const unsigned char* bytes, bool last, char* texts, LexPiece& piece,
               std::vector<uint32_t>* ends = nullptr);
 
 // The first point at or after from where the input may be cut (size when there is none);
 // input[floor - 1] is a line feed or floor is 0, and floor <= from.
 size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from);
 
-// Worker threads that lex the input's pieces a bounded way ahead of the reader.
+// Worker threads that read and lex the input's pieces a bounded way ahead of the reader.
 class PieceLexers {
  public:
   // The texts go to texts, in the input's size; lexing starts at begin, between two tokens.
-  PieceLexers(const unsigned char* input, size_t begin, size_t size, char* texts, size_t pieceBytes,
-              unsigned workers);
+  PieceLexers(const InputFile& input, size_t begin, char* texts, size_t pieceBytes, unsigned workers);
   PieceLexers(const PieceLexers&) = delete;
   PieceLexers& operator=(const PieceLexers&) = delete;
   ~PieceLexers() { stop(); }
@@ -99,15 +103,17 @@ class PieceLexers {
     bool done = false;
   };
   bool define(Slot& slot);
+  size_t findCut(size_t floor, size_t from);
   void run() noexcept;
 
-  const unsigned char* const input_;
+  const InputFile& input_;
   const size_t size_;
   char* const texts_;
   const size_t pieceBytes_;
   const unsigned workers_;
   std::vector<Slot> slots_;
   size_t cut_ = 0;       // where the next piece to define begins
+  std::vector<unsigned char> probe_;  // input read to find a cut
   uint64_t defined_ = 0;  // pieces defined, claimed by a worker, handed to the reader
   uint64_t claimed_ = 0;
   uint64_t handed_ = 0;

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -270,6 +274,55 @@ TEST(JReaderInput, OutOfMemoryInAPieceEndsTheParseCleanly) {
     GetCapturedStdout();
     reader.release();
     std::fclose(in);
+  }
+}
+
+// A file cut short or rewritten in place after the reader opened it, as an export or copy still
+// running does: the run ends with the fatal error that says so, in windows and in pieces, never
+// with a fault or a tree of two versions.
+TEST(JReaderInput, AnInputChangedWhileReadEndsTheRun) {
+  std::string json = "{\"list\":[\n";
+  while (json.size() < (size_t{5} << 20)) json += "  {\"id\": 12345, \"name\": \"some name\"},\n";
+  json += "]}";
+  std::string other = json;
+  std::replace(other.begin(), other.end(), '{', '[');
+  struct Change {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+  };
+  const Change changes[] = {
+      {"cut to half", [&](const std::string& path) { std::filesystem::resize_file(path, json.size() / 2); }},
+      {"cut to nothing", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+      {"rewritten in place",
+       [&](const std::string& path) {
+         std::FILE* f = std::fopen(path.c_str(), "r+b");
+         ASSERT_NE(f, nullptr);
+         std::fwrite(other.data(), 1, other.size(), f);
+         std::fclose(f);
+       }},
+  };
+  for (const ParseOptions& how : {inPieces(0, 0), inPieces(64 << 10, 2)}) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(change.what) + (how.lexers ? " in pieces" : " in windows"));
+      ScratchDir dir;
+      const std::string path = dir.file("in.json");
+      writeFile(path, json);
+      // Saved a while ago, as a design is: a write now moves its time.
+      const struct timespec saved[2] = {{1700000000, 0}, {1700000000, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), saved, 0), 0);
+      std::FILE* in = std::fopen(path.c_str(), "rb");
+      ASSERT_NE(in, nullptr);
+      ParseOptions options = how;
+      options.inputOpened = [&] { change.make(path); };
+      JReader reader(in, nullptr);
+      CaptureStdout();
+      testing::internal::CaptureStderr();
+      EXPECT_THROW(reader.parse(options), ConversionAbort);
+      GetCapturedStdout();
+      EXPECT_NE(testing::internal::GetCapturedStderr().find("Input file changed while it was read"), std::string::npos);
+      reader.release();
+      std::fclose(in);
+    }
   }
 }
 
