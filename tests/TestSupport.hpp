@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv::test {
 
@@ -67,6 +70,45 @@ class TerminalStdin {
   int savedStdin_ = -1;
 };
 #endif
+
+// While it lives, takes what the converter shows on this thread in place of the console, laid
+// out as the console would show it: printed text and reports in console(), reports also in the
+// error log, and a fatal error as its banner line in console() and its "Error: " lines (the
+// message box's text on standard error) in errors(). Waits for Enter are the console's own.
+class ConsoleCapture : public ConsoleSink {
+ public:
+  ConsoleCapture() : previous_(threadConsoleSink()) { setThreadConsoleSink(this); }
+  ~ConsoleCapture() override { setThreadConsoleSink(previous_); }
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+  void print(std::string_view text) override { console_ += text; }
+  // A wait stays a real one: it reads standard input when that is a terminal.
+  void readLine() override {
+    setThreadConsoleSink(previous_);
+    consoleReadLine();
+    setThreadConsoleSink(this);
+  }
+  void report(std::string_view text, OutputFile* errorLog) override {
+    console_ += text;
+    if (errorLog) errorLog->write(text);
+  }
+  void fatal(std::string_view message, std::string_view where) override {
+    console_ += std::string(banner) + "\n";
+    errors_ += "Error: " + std::string(message) + "\n" + std::string(where);
+  }
+
+  const std::string& console() const { return console_; }
+  const std::string& errors() const { return errors_; }
+  // What was shown so far, which is then forgotten.
+  std::string takeConsole() { return std::exchange(console_, std::string()); }
+  std::string takeErrors() { return std::exchange(errors_, std::string()); }
+
+ private:
+  ConsoleSink* previous_;
+  std::string console_;
+  std::string errors_;
+};
 
 // A parsed document held in a temporary file. The reader's reports go to an error log in
 // memory (see errors()).

@@ -11,8 +11,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 using Rows = std::vector<ArtMapRow>;
 
 // Loads the bytes as "ZORVArtMap.txt" into ctx and returns the console text.
@@ -21,9 +19,9 @@ std::string load(RunContext& ctx, std::string_view bytes) {
   writeFile(dir.file("ZORVArtMap.txt"), bytes);
   std::FILE* f = std::fopen(dir.file("ZORVArtMap.txt").c_str(), "rb");
   EXPECT_NE(f, nullptr);
-  CaptureStdout();
+  ConsoleCapture capture;
   loadArtMap(ctx, f);
-  std::string console = GetCapturedStdout();
+  std::string console = capture.takeConsole();
   std::fclose(f);
   return console;
 }
@@ -131,9 +129,9 @@ TEST(WallSlots, SetsFillFiveSlotsEachAndNoneOrAbsentLeaveThemEmpty) {
   ParsedJson empty(R"({"art_slots":{}})");
   JReader emptyCursor = empty.cursor();
   ASSERT_TRUE(emptyCursor.enterObject("art_slots"));
-  CaptureStdout();
+  ConsoleCapture capture;
   WallSlotTable none = buildWallSlotTable(emptyCursor);
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(capture.takeConsole(), "");
   EXPECT_EQ(empty.errors(), "");
   EXPECT_EQ(none, WallSlotTable{"none"});
 }
@@ -158,9 +156,9 @@ TEST(WallSlots, WallNumberIsTheFirstEqualEntryPlusOne) {
       {&filled, "a - slot 1", 1, "Cannot determine wall graphic mapping for a - slot 1\n"},
   };
   for (const Case& c : cases) {
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_EQ(wallNumberOf(c.name, *c.slots), c.number) << c.name;
-    EXPECT_EQ(GetCapturedStdout(), c.console) << c.name;
+    EXPECT_EQ(capture.takeConsole(), c.console) << c.name;
   }
 }
 
@@ -212,9 +210,9 @@ TEST(BackdropSlots, IndexOfABackdropName) {
       {"Desert", 0, "Cannot map backdrop name 'Desert'\n"},
   };
   for (const Case& c : cases) {
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_EQ(backdropIndexOf(c.name, slots), c.index) << c.name;
-    EXPECT_EQ(GetCapturedStdout(), c.console) << c.name;
+    EXPECT_EQ(capture.takeConsole(), c.console) << c.name;
   }
 }
 
@@ -251,9 +249,9 @@ TEST(ArtMapLookup, WallSlotGraphics) {
       {"none", "", "", "", ""},
   };
   for (const Case& c : cases) {
-    CaptureStdout();
+    ConsoleCapture capture;
     WallSlotGraphics files = mapWallSlotGraphics(ctx, c.slot);
-    EXPECT_EQ(GetCapturedStdout(), c.console) << c.slot;
+    EXPECT_EQ(capture.takeConsole(), c.console) << c.slot;
     EXPECT_EQ(files.wallFile, c.wall) << c.slot;
     EXPECT_EQ(files.doorFile, c.door) << c.slot;
     EXPECT_EQ(files.overlayFile, c.overlay) << c.slot;
@@ -277,9 +275,9 @@ TEST(ArtMapLookup, BackdropGraphic) {
       {"png", "png", "Cannot map background named 'png' to a graphic file\n"},
   };
   for (const Case& c : cases) {
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_EQ(mapBackdropGraphic(ctx, c.name), c.file) << c.name;
-    EXPECT_EQ(GetCapturedStdout(), c.console) << c.name;
+    EXPECT_EQ(capture.takeConsole(), c.console) << c.name;
   }
 }
 
@@ -296,9 +294,9 @@ TEST(ArtMapLookup, PictureFile) {
   };
   for (const Case& c : cases) {
     std::string file = c.name;
-    CaptureStdout();
+    ConsoleCapture capture;
     mapPictureFile(ctx, file, file);
-    EXPECT_EQ(GetCapturedStdout(), c.console) << c.name;
+    EXPECT_EQ(capture.takeConsole(), c.console) << c.name;
     EXPECT_EQ(file, c.file) << c.name;
   }
 }

@@ -9,20 +9,18 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // The picture as the member "pic" of an object that also has "before", so a skipped picture
 // shows as an object without it. The console text is appended to *console.
 std::string writeInObject(const RunContext& ctx, const PictureRef& pic, std::string* console = nullptr) {
-  CaptureStdout();
+  ConsoleCapture capture;
   std::string out = writeJson([&](JWriter& w) {
     w.openObject();
     w.writeString("before", "1");
     writePictureRef(ctx, w, "pic", pic);
     w.endObject();
   });
-  std::string text = GetCapturedStdout();
+  std::string text = capture.takeConsole();
   if (console) *console += text;
   return out;
 }

@@ -12,10 +12,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 std::string expectedClasses(const char* name) { return databaseFixture("classes", name); }
 
@@ -34,10 +30,10 @@ ClassesRun convert(const std::string& globalMembers) {
   ctx.buildTime = "10:15:00";
   JReader global = doc.cursor();
   EXPECT_TRUE(global.enterObject("global"));
-  CaptureStdout();
+  ConsoleCapture capture;
   convertClasses(ctx, global);
   ClassesRun run;
-  run.console = GetCapturedStdout();
+  run.console = capture.takeConsole();
   run.classes = readFile(dir.file("Classes.txt"));
   run.errors = doc.errors();
   return run;
@@ -87,11 +83,10 @@ TEST(Classes, UncreatableFileEndsTheRun) {
   ctx.outputFolder = dir.folder() + "no-such-folder/";
   JReader global = doc.cursor();
   global.enterObject("global");
-  CaptureStdout();
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(convertClasses(ctx, global), ConversionAbort);
-  std::string err = GetCapturedStderr();
-  std::string console = GetCapturedStdout();
+  std::string err = capture.takeErrors();
+  std::string console = capture.takeConsole();
   EXPECT_EQ(console, "Cannot open file Classes.txt for writing\n" + std::string(banner) + "\n");
   EXPECT_EQ(err, "Error: Cannot open output file 'Classes.txt'\n" + fileWhereLine(ctx.outputFolder + "Classes.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));

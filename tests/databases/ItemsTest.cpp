@@ -15,10 +15,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("items", name); }
 
@@ -36,9 +32,9 @@ void convert(const std::string& json, Converted& run) {
   run.ctx.buildDate = "Dec 20 2026";
   run.ctx.buildTime = "10:15:00";
   JReader items = rootListCursor(doc, "items");
-  CaptureStdout();
+  ConsoleCapture capture;
   convertItems(run.ctx, items);
-  run.console = GetCapturedStdout();
+  run.console = capture.takeConsole();
   run.items = readFile(dir.file("items.txt"));
   run.errors = doc.errors();
   EXPECT_EQ(run.ctx.databaseStream, nullptr);
@@ -177,11 +173,10 @@ TEST(Items, SharedStreamInUseOrUncreatableFileEndsTheRun) {
     ctx.databaseStream = c.stream;
     JReader items = doc.cursor();
     items.enterList("items");
-    CaptureStdout();
-    CaptureStderr();
+    ConsoleCapture capture;
     EXPECT_THROW(convertItems(ctx, items), ConversionAbort);
-    EXPECT_EQ(GetCapturedStderr(), c.message);
-    EXPECT_EQ(GetCapturedStdout(), std::string(banner) + "\n");
+    EXPECT_EQ(capture.takeErrors(), c.message);
+    EXPECT_EQ(capture.takeConsole(), std::string(banner) + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("items.txt")));
     EXPECT_TRUE(ctx.designItems.items.empty());
   }

@@ -13,10 +13,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("monsters", name); }
 
@@ -37,10 +33,10 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   ctx.buildTime = "10:15:00";
   ctx.designMonsterNames = std::move(namesBefore);
   JReader monsters = rootListCursor(doc, "monsters");
-  CaptureStdout();
+  ConsoleCapture capture;
   convertMonsters(ctx, monsters);
   Converted run;
-  run.console = GetCapturedStdout();
+  run.console = capture.takeConsole();
   run.monsters = readFile(dir.file("monsters.txt"));
   run.errors = doc.errors();
   run.names = ctx.designMonsterNames;
@@ -90,11 +86,10 @@ TEST(Monsters, SharedStreamInUseIsAnInternalError) {
   ctx.databaseStream = &other;
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
-  CaptureStdout();
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(convertMonsters(ctx, monsters), ConversionAbort);
-  EXPECT_EQ(GetCapturedStderr(), "Error: Internal error in Monsters.  f not null\n");
-  EXPECT_EQ(GetCapturedStdout(), std::string(banner) + "\n");
+  EXPECT_EQ(capture.takeErrors(), "Error: Internal error in Monsters.  f not null\n");
+  EXPECT_EQ(capture.takeConsole(), std::string(banner) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("monsters.txt")));
 }
 
@@ -105,12 +100,10 @@ TEST(Monsters, UncreatableFileEndsTheRun) {
   ctx.outputFolder = dir.folder() + "no-such-folder/";
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
-  CaptureStdout();
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(convertMonsters(ctx, monsters), ConversionAbort);
-  EXPECT_EQ(GetCapturedStderr(),
+  EXPECT_EQ(capture.takeErrors(),
             "Error: Cannot open output file 'monsters.txt'\n" + fileWhereLine(ctx.outputFolder + "monsters.txt"));
-  GetCapturedStdout();
   EXPECT_EQ(ctx.databaseStream, nullptr);
 }
 
@@ -122,11 +115,8 @@ TEST(Monsters, AbortWhileWritingLeavesTheSharedStreamEmpty) {
   ctx.outputFolder = dir.folder();
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
-  CaptureStdout();
-  CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(convertMonsters(ctx, monsters), ConversionAbort);
-  GetCapturedStderr();
-  GetCapturedStdout();
   EXPECT_EQ(ctx.databaseStream, nullptr);
 }
 

@@ -12,10 +12,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 std::string fixture(const char* name) { return databaseFixture("spells", name); }
 
@@ -33,10 +29,10 @@ Converted convert(const std::string& json) {
   ctx.buildDate = "Dec 20 2026";
   ctx.buildTime = "10:15:00";
   JReader spells = rootListCursor(doc, "spells");
-  CaptureStdout();
+  ConsoleCapture capture;
   convertSpells(ctx, spells);
   Converted run;
-  run.console = GetCapturedStdout();
+  run.console = capture.takeConsole();
   run.spells = readFile(dir.file("spells.txt"));
   run.errors = doc.errors();
   EXPECT_EQ(ctx.databaseStream, nullptr);
@@ -125,11 +121,10 @@ TEST(Spells, SharedStreamInUseOrUncreatableFileEndsTheRun) {
     ctx.databaseStream = c.stream;
     JReader spells = doc.cursor();
     spells.enterList("spells");
-    CaptureStdout();
-    CaptureStderr();
+    ConsoleCapture capture;
     EXPECT_THROW(convertSpells(ctx, spells), ConversionAbort);
-    EXPECT_EQ(GetCapturedStderr(), c.message);
-    EXPECT_EQ(GetCapturedStdout(), std::string(banner) + "\n");
+    EXPECT_EQ(capture.takeErrors(), c.message);
+    EXPECT_EQ(capture.takeConsole(), std::string(banner) + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("spells.txt")));
   }
 }

@@ -176,9 +176,8 @@ TEST(EventHeader, ChainRuleByCondition) {
     cursor.optional = true;
     RunContext ctx;
     EventRecord record;
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     record.readHeader(ctx, cursor, CampEvent);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(record.chainEventHappen, c.happen) << json;
     EXPECT_EQ(record.chainEventNotHappen, c.notHappen) << json;
   }

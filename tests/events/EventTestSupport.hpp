@@ -26,8 +26,7 @@ inline EventRun runLevelEvents(RunContext& ctx, std::string_view levelJson) {
   EventRun run;
   ParsedJson json(levelJson);
   EXPECT_EQ(json.status(), 0) << "test input does not parse";
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   run.output = writeJson([&](JWriter& writer) {
     JReader level = json.cursor();
     writer.openObject();
@@ -40,8 +39,8 @@ inline EventRun runLevelEvents(RunContext& ctx, std::string_view levelJson) {
       run.aborted = true;
     }
   });
-  run.stderrText = testing::internal::GetCapturedStderr();
-  run.console = testing::internal::GetCapturedStdout();
+  run.stderrText = capture.errors();
+  run.console = capture.console();
   run.errors = json.errors();
   return run;
 }

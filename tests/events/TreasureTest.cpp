@@ -60,8 +60,7 @@ TEST(MoneyWrite, TooManyGemsOrJewelsEndsTheRunBeforeMoney) {
     money.gems = c.gems;
     money.jewels = c.jewels;
     bool aborted = false;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     std::string out = writeJson([&](JWriter& w) {
       w.openObject();
       try {
@@ -70,8 +69,7 @@ TEST(MoneyWrite, TooManyGemsOrJewelsEndsTheRunBeforeMoney) {
         aborted = true;
       }
     });
-    testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.takeErrors();
     if (c.message) {
       EXPECT_TRUE(aborted) << c.message;
       EXPECT_EQ(err, std::string("Error: ") + c.message + "\n");
@@ -103,9 +101,9 @@ TEST(MoneyRead, TooFewCoinsEndTheRun) {
   ParsedJson json(R"~({"money":{"coins":[1,2,3]}})~");
   JReader cursor = json.cursor();
   MoneyRecord money;
-  testing::internal::CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_THROW(money.read(cursor), ConversionAbort);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(capture.takeConsole(),
             "Too few emements in array\n   Error occurred at line number 1\n\n");
 }
 

@@ -20,9 +20,8 @@ TriggerReadResult readTrigger(const std::string& event) {
   JReader cursor = firstEvent(json);
   cursor.optional = true;
   TriggerReadResult result;
-  testing::internal::CaptureStdout();
+  ConsoleCapture capture;
   result.trigger.read(cursor);
-  testing::internal::GetCapturedStdout();
   result.errors = json.errors();
   return result;
 }
@@ -131,11 +130,9 @@ TEST(TriggerRead, BinaryScriptEndsTheRun) {
   JReader cursor = firstEvent(json);
   cursor.optional = true;
   EventTrigger trigger;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(trigger.read(cursor), ConversionAbort);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Not Implemetned 3abd\n");
+  EXPECT_EQ(capture.takeErrors(), "Error: Not Implemetned 3abd\n");
 }
 
 TEST(TriggerWrite, MembersOnlyWhenSetInTheirOrder) {
@@ -199,9 +196,8 @@ DestinationReadResult readDestination(const std::string& details, int32_t curren
   RunContext ctx;
   ctx.currentLevelIndex = currentLevelIndex;
   DestinationReadResult result;
-  testing::internal::CaptureStdout();
+  ConsoleCapture capture;
   result.destination.read(ctx, cursor, "dest_event_execute", "dest_x", "dest_y", "dest_facing");
-  testing::internal::GetCapturedStdout();
   result.errors = json.errors();
   return result;
 }

@@ -16,6 +16,7 @@ struct GlobalRun {
   std::string file;
   std::string console;
   std::string errors;
+  std::string fatal;  // a fatal error's "Error: " lines
   bool aborted = false;
 };
 
@@ -28,13 +29,14 @@ GlobalRun runGlobal(std::string_view design, RunContext& ctx, const std::string&
   JReader global = json.cursor();
   if (!global.enterObject("global")) global.rewind();
   GlobalRun run;
-  testing::internal::CaptureStdout();
+  ConsoleCapture capture;
   try {
     writeGlobalData(ctx, global);
   } catch (const ConversionAbort&) {
     run.aborted = true;
   }
-  run.console = testing::internal::GetCapturedStdout();
+  run.console = capture.takeConsole();
+  run.fatal = capture.takeErrors();
   run.errors = json.errors();
   run.file = readFile(out.file("GlobalData.txt"));
   return run;
@@ -120,9 +122,8 @@ TEST(WriteGlobalData, DefaultLevelReadsTheStartLevelAgain) {
 
 TEST(WriteGlobalData, FileThatCannotBeCreatedIsFatal) {
   RunContext ctx;
-  testing::internal::CaptureStderr();
   const GlobalRun run = runGlobal(R"({"global":{}})", ctx, "missing-folder/");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(run.fatal,
             "Error: Cannot open output file 'GlobalData.txt'\n" + fileWhereLine(ctx.outputFolder + "GlobalData.txt"));
   EXPECT_TRUE(run.aborted);
   EXPECT_EQ(run.console, "I am ConvertZORV version 1.0110\n");

@@ -80,7 +80,8 @@ class LevelConversion {
     loadArtMapText(ctx, artMap);
   }
 
-  // Converts the design's levels; the console text of the run is kept in console.
+  // Converts the design's levels; the console text of the run is kept in console, a fatal
+  // error's lines in fatal.
   void run() {
     JReader levels = json_.cursor();
     if (!levels.enterList("levels")) levels.rewind();
@@ -88,14 +89,15 @@ class LevelConversion {
     JReader global = json_.cursor();
     global.optional = true;
     if (!global.enterObject("global")) global.rewind();
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     aborted = false;
     try {
       convertLevels(ctx, global, levels);
     } catch (const ConversionAbort&) {
       aborted = true;
     }
-    console = testing::internal::GetCapturedStdout();
+    console = capture.takeConsole();
+    fatal = capture.takeErrors();
   }
 
   std::string file(std::string_view name) const { return readFile(out_.file(name)); }
@@ -105,6 +107,7 @@ class LevelConversion {
 
   RunContext ctx;
   std::string console;
+  std::string fatal;  // a fatal error's "Error: " lines
   bool aborted = false;
 
  private:

@@ -81,14 +81,13 @@ Outcome convertFailingFrom(long from) {
   for (int id = 1; id <= 4; ++id) design += (id > 1 ? "," : "") + levelText(id);
   writeFile(dir.file("design.json"), design + "]}");
   writeFile(dir.file("ZORVArtMap.txt"), "");
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   madeOffTestThread = 0;
   failFrom = from;
   Outcome outcome{runConverter({dir.file("design.json")}, RunOptions{3}), "", ""};
   failFrom = -1;
-  outcome.err = testing::internal::GetCapturedStderr();
-  outcome.out = testing::internal::GetCapturedStdout();
+  outcome.err = capture.takeErrors();
+  outcome.out = capture.takeConsole();
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.path().extension() == ".part") outcome.temporaryLeft = true;
   }

@@ -39,13 +39,12 @@ RunResult convertWith(unsigned workers, const Design& design) {
   for (const std::string& folder : design.folders) fs::create_directory(dir.file(folder));
   for (const auto& [name, bytes] : design.files) writeFile(dir.file(name), bytes);
   RunResult run;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   run.status = runConverter({dir.file("design.json")}, RunOptions{workers});
-  run.err = testing::internal::GetCapturedStderr();
+  run.err = capture.takeErrors();
   // The where-line of a file names the scratch folder, which differs from run to run.
   for (size_t at; (at = run.err.find(dir.folder())) != std::string::npos;) run.err.replace(at, dir.folder().size(), "DIR/");
-  run.out = testing::internal::GetCapturedStdout();
+  run.out = capture.takeConsole();
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());
   }
@@ -184,11 +183,8 @@ TEST(LevelWorkers, LevelFileThatIsALinkIsWrittenThrough) {
   writeFile(dir.file("in/ZORVArtMap.txt"), "");
   writeFile(dir.file("elsewhere.txt"), "old");
   fs::create_symlink(dir.file("elsewhere.txt"), dir.file("in/Level002.txt"));
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_EQ(runConverter({dir.file("in/design.json")}, RunOptions{2}), 0);
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
   EXPECT_TRUE(fs::is_symlink(dir.file("in/Level002.txt")));
   EXPECT_EQ(readFile(dir.file("elsewhere.txt")), inTurn.files.at("Level002.txt"));
   EXPECT_EQ(readFile(dir.file("in/Level001.txt")), inTurn.files.at("Level001.txt"));

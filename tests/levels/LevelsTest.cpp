@@ -126,9 +126,10 @@ TEST(ConvertLevels, MapWiderOrHigherThanOneHundredStopsAfterTheSizeIsWritten) {
     source.width = c.width;
     source.height = c.height;
     LevelConversion conversion(designOf({source}));
-    testing::internal::CaptureStderr();
     conversion.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Map too large\nwhile converting level 1, line 1\n");
+    EXPECT_EQ(conversion.fatal, "Error: Map too large
+while converting level 1, line 1
+");
     EXPECT_TRUE(conversion.aborted);
     const std::string file = conversion.file("Level001.txt");
     const std::string tail = "\"width\":\"" + std::to_string(c.width) + "\",\n      \"height\":\"" +
@@ -143,9 +144,8 @@ TEST(ConvertLevels, LevelFileThatCannotBeCreatedIsFatal) {
   source.id = "5";
   LevelConversion conversion(designOf({source}));
   conversion.ctx.outputFolder += "missing-folder/";
-  testing::internal::CaptureStderr();
   conversion.run();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(conversion.fatal,
             "Error: Cannot open output file 'Level005.txt'\n" + fileWhereLine(conversion.ctx.outputFolder + "Level005.txt"));
   EXPECT_TRUE(conversion.aborted);
   EXPECT_TRUE(conversion.ctx.entryDirectory.empty());

@@ -40,16 +40,17 @@ TEST(ReadMapCell, CellsMustLieInsideTheGrid) {
     LevelSource source;
     source.mapGrid = "[{\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) + ",\"zone\":6}]";
     LevelConversion conversion(designOf({source}));
-    testing::internal::CaptureStderr();
     conversion.run();
-    const std::string stderrText = testing::internal::GetCapturedStderr();
+    const std::string& fatal = conversion.fatal;
     EXPECT_EQ(conversion.aborted, !c.accepted) << c.x << "," << c.y;
     if (c.accepted) {
       EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).zone, 6);
       EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).x, c.x);
-      EXPECT_EQ(stderrText, "");
+      EXPECT_EQ(fatal, "");
     } else {
-      EXPECT_EQ(stderrText, "Error: Cell outside map boundaries\nwhile converting level 1, line 1\n");
+      EXPECT_EQ(fatal, "Error: Cell outside map boundaries
+while converting level 1, line 1
+");
     }
   }
 }
@@ -69,9 +70,7 @@ TEST(ReadMapCell, MessagesFollowTheReadingOrder) {
     LevelSource source;
     source.mapGrid = "[{\"wall_west\":\"Brick\",\"x\":" + std::to_string(c.x) + ",\"y\":0,\"backdrop\":\"Lava\"}]";
     LevelConversion conversion(designOf({source}));
-    testing::internal::CaptureStderr();
     conversion.run();
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(conversion.aborted, c.aborted) << c.x;
     EXPECT_EQ(conversion.console, c.console) << c.x;
   }

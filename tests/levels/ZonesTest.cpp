@@ -8,19 +8,17 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // Runs body inside a root object; the console text goes to console.
 template <typename Body>
 std::string writeMember(std::string& console, Body body) {
-  CaptureStdout();
+  ConsoleCapture capture;
   std::string out = writeJson([&](JWriter& w) {
     w.openObject();
     body(w);
     w.endObject();
   });
-  console = GetCapturedStdout();
+  console = capture.takeConsole();
   return out;
 }
 
