@@ -11,6 +11,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
 
@@ -74,7 +75,7 @@ class TerminalStdin {
 // While it lives, takes what the converter shows on this thread in place of the console, laid
 // out as the console would show it: printed text and reports in console(), reports also in the
 // error log, and a fatal error as its banner line in console() and its "Error: " lines (the
-// message box's text on standard error) in errors(). Waits for Enter are the console's own.
+// message box's text on standard error) in errors().
 class ConsoleCapture : public ConsoleSink {
  public:
   ConsoleCapture() : previous_(threadConsoleSink()) { setThreadConsoleSink(this); }
@@ -83,11 +84,13 @@ class ConsoleCapture : public ConsoleSink {
   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
   void print(std::string_view text) override { console_ += text; }
-  // A wait stays a real one: it reads standard input when that is a terminal.
+  // A wait stays a real one (it reads standard input when that is a terminal), and problems
+  // go on to the run's diagnostics, as they do from the console.
   void readLine() override {
-    setThreadConsoleSink(previous_);
-    consoleReadLine();
-    setThreadConsoleSink(this);
+    asTheConsole([] { consoleReadLine(); });
+  }
+  void problem(const Problem& found) override {
+    asTheConsole([&] { reportProblem(found); });
   }
   void report(std::string_view text, OutputFile* errorLog) override {
     console_ += text;
@@ -105,6 +108,13 @@ class ConsoleCapture : public ConsoleSink {
   std::string takeErrors() { return std::exchange(errors_, std::string()); }
 
  private:
+  template <typename Action>
+  void asTheConsole(Action action) {
+    setThreadConsoleSink(previous_);
+    action();
+    setThreadConsoleSink(this);
+  }
+
   ConsoleSink* previous_;
   std::string console_;
   std::string errors_;

@@ -127,9 +127,7 @@ TEST(ConvertLevels, MapWiderOrHigherThanOneHundredStopsAfterTheSizeIsWritten) {
     source.height = c.height;
     LevelConversion conversion(designOf({source}));
     conversion.run();
-    EXPECT_EQ(conversion.fatal, "Error: Map too large
-while converting level 1, line 1
-");
+    EXPECT_EQ(conversion.fatal, "Error: Map too large\nwhile converting level 1, line 1\n");
     EXPECT_TRUE(conversion.aborted);
     const std::string file = conversion.file("Level001.txt");
     const std::string tail = "\"width\":\"" + std::to_string(c.width) + "\",\n      \"height\":\"" +

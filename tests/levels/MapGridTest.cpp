@@ -48,9 +48,7 @@ TEST(ReadMapCell, CellsMustLieInsideTheGrid) {
       EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).x, c.x);
       EXPECT_EQ(fatal, "");
     } else {
-      EXPECT_EQ(fatal, "Error: Cell outside map boundaries
-while converting level 1, line 1
-");
+      EXPECT_EQ(fatal, "Error: Cell outside map boundaries\nwhile converting level 1, line 1\n");
     }
   }
 }
