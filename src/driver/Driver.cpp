@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
+#include "json/UseMarks.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
@@ -118,6 +120,62 @@ struct RunState {
   OutputFile diagnosticsFile;
 };
 
+// The tree gives a bare word at the end of a line the line after it (and an object the line of
+// its brace): a member whose line does not hold its quoted name, where the line before does, is
+// put on the line before. The design is read again for those lines only.
+void placeOnNameLines(const std::string& path, std::vector<UseMarks::Unused>& unused) {
+  std::vector<int32_t> wanted;
+  for (const UseMarks::Unused& u : unused) {
+    wanted.push_back(u.line);
+    wanted.push_back(u.line - 1);
+  }
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::string ignored;
+  FilePtr file = openForReading(path, ignored);
+  if (!file) return;
+  std::unordered_map<int32_t, std::string> lines;
+  std::vector<char> block(1 << 16);
+  int32_t line = 1;
+  size_t next = 0;
+  while (next < wanted.size() && wanted[next] < line) ++next;
+  while (next < wanted.size()) {
+    const size_t n = std::fread(block.data(), 1, block.size(), file.get());
+    if (n == 0) break;
+    for (size_t i = 0; i < n && next < wanted.size();) {
+      const void* lf = std::memchr(block.data() + i, '\n', n - i);
+      const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block.data()) : n;
+      if (line == wanted[next]) lines[line].append(block.data() + i, end - i);
+      if (!lf) break;
+      if (line == wanted[next]) ++next;
+      ++line;
+      i = end + 1;
+    }
+  }
+  auto holds = [&](int32_t at, const std::string& quoted) {
+    auto it = lines.find(at);
+    return it != lines.end() && it->second.find(quoted) != std::string::npos;
+  };
+  for (UseMarks::Unused& u : unused) {
+    const std::string quoted = "\"" + u.name + "\"";
+    if (!holds(u.line, quoted) && holds(u.line - 1, quoted)) --u.line;
+  }
+}
+
+// After the conversion: each member of the design that no lookup found, at its own line, with
+// the name a lookup in the same object missed when it is near enough to be meant.
+void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
+  const UseMarks* marks = reader.useMarks();
+  if (!marks) return;
+  std::vector<UseMarks::Unused> members = marks->unusedMembers(reader.doc());
+  if (!members.empty()) placeOnNameLines(designPath, members);
+  for (const UseMarks::Unused& unused : members) {
+    std::string message = "member \"" + unused.name + "\" is not used";
+    if (!unused.suggestion.empty()) message += "; did you mean \"" + unused.suggestion + "\"?";
+    reportProblem(Problem{ProblemKind::UnusedMember, unused.line, std::move(message)});
+  }
+}
+
 void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input, RunState& state) {
   consolePrint("Reading ZORV file.....");
   state.reading = RunState::InParse;
@@ -125,10 +183,12 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
   state.reading = status == 0 ? RunState::ReadToEnd : RunState::Stopped;
   state.lines = reader.lineCounter();
   input.reset();
+  if (state.diagnosticsFile.isOpen()) reader.markUses();
 
   JReader c1(reader);
   c1.rewind();
-  c1.enterList("ZORVExport");
+  // The build stamp is taken as it is: whatever else it holds is not the design's.
+  if (c1.enterList("ZORVExport")) c1.useWhole();
   c1.nextElement();
   c1.enterElement();
   c1.readString("Build Date", ctx.buildDate);
@@ -174,6 +234,7 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
   }
 
   if (!ctx.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
+  reportUnusedMembers(reader, state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
   errorLog.flush();

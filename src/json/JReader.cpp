@@ -25,6 +25,7 @@
 #include "json/InputFile.hpp"
 #include "json/PieceLexer.hpp"
 #include "json/TextScans.hpp"
+#include "json/UseMarks.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
@@ -422,6 +423,7 @@ JReader::JReader(const JReader& other)
       element_(other.element_),
       hint_(other.hint_),
       stack_(other.stack_),
+      marks_(other.marks_),
       isCopy_(true),
       line_(other.line_),
       errorLine_(other.errorLine_) {}
@@ -1201,6 +1203,12 @@ void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
   if (errorLog_) errorLog_->write(text);
 }
 
+// Only when uses are marked does a lookup cost more than the test of one pointer.
+inline NodeId JReader::found(NodeId member) {
+  if (marks_) marks_->found(current_, member);
+  return member;
+}
+
 NodeId JReader::findId(std::string_view name) {
   const JNode& cur = node(current_);
   if (cur.members) {
@@ -1209,7 +1217,7 @@ NodeId JReader::findId(std::string_view name) {
     // match is most often the member after the last one found.
     if (!list.namesMayRepeat) {
       const NodeId guess = hint_ ? node(hint_).next : list.first;
-      if (guess && sameText(doc_->nameOf(node(guess)), name)) return hint_ = guess;
+      if (guess && sameText(doc_->nameOf(node(guess)), name)) return found(hint_ = guess);
     }
     const uint32_t id = doc_->lookupName(name);
     if (id != kNoName) {
@@ -1217,18 +1225,19 @@ NodeId JReader::findId(std::string_view name) {
       const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
       if (start) {
         for (NodeId n = start; n; n = node(n).next) {
-          if (node(n).name == id) return hint_ = n;
+          if (node(n).name == id) return found(hint_ = n);
         }
         for (NodeId n = list.first; n && n != start; n = node(n).next) {
-          if (node(n).name == id) return hint_ = n;
+          if (node(n).name == id) return found(hint_ = n);
         }
       } else {
         for (NodeId n = list.first; n; n = node(n).next) {
-          if (node(n).name == id) return hint_ = n;
+          if (node(n).name == id) return found(hint_ = n);
         }
       }
     }
   }
+  if (marks_) marks_->missed(current_, name);
   if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
   return 0;
 }
@@ -1244,9 +1253,22 @@ const JNode* JReader::findNth(std::string_view name, int n) const {
   uint32_t id = doc_->lookupName(name);
   if (id == kNoName) return nullptr;
   for (NodeId m = doc_->lists[cur.members].first; m; m = node(m).next) {
-    if (node(m).name == id && n-- == 0) return &node(m);
+    if (node(m).name == id && n-- == 0) {
+      if (marks_) marks_->found(current_, m);
+      return &node(m);
+    }
   }
   return nullptr;
+}
+
+void JReader::markUses() {
+  if (isCopy_ || marks_) return;
+  ownedMarks_ = std::make_unique<UseMarks>(doc_->nodes.size());
+  marks_ = ownedMarks_.get();
+}
+
+void JReader::useWhole() {
+  if (marks_) marks_->whole(current_);
 }
 
 void JReader::enterNode(NodeId id, bool asArray) {

@@ -19,6 +19,7 @@ namespace zorv {
 
 class InputFile;
 class OutputFile;
+class UseMarks;
 class PieceLexers;
 struct LexPiece;
 struct LexToken;
@@ -67,6 +68,13 @@ class JReader {
   void enterElement();
   void leave();
   int32_t elementLine() const;
+
+  // From here on (main reader, after parse(); cursors copied later share it), every lookup marks
+  // what it finds and where it missed, for the warnings about members no conversion used.
+  void markUses();
+  UseMarks* useMarks() const { return marks_; }
+  // The current node is read as a whole: none of its members is reported as unused.
+  void useWhole();
   // The line a report here names: the current node's opening brace or bracket, else its own.
   int32_t reportLine() const;
   // To the console, the error log and the run's diagnostics.
@@ -185,6 +193,7 @@ class JReader {
   void setStatus(int s);
   void enterNode(NodeId node, bool asArray);
   NodeId findId(std::string_view name);
+  NodeId found(NodeId member);
   void report(std::string_view message, int32_t line, ProblemKind kind);
   void reportStop();
   const JNode& node(NodeId id) const { return doc_->nodes[id]; }
@@ -198,6 +207,8 @@ class JReader {
   NodeId element_ = 0;
   NodeId hint_ = 0;  // the member of current_ that the last lookup found
   std::vector<NodeId> stack_;
+  std::unique_ptr<UseMarks> ownedMarks_;  // main reader only
+  UseMarks* marks_ = nullptr;  // none: lookups mark nothing
   bool isCopy_ = false;
   bool released_ = false;
   bool complete_ = false;  // parsed to the root's closing brace
