@@ -42,8 +42,10 @@ RunResult convertWith(unsigned workers, const Design& design) {
   ConsoleCapture capture;
   run.status = runConverter({dir.file("design.json")}, RunOptions{workers});
   run.err = capture.takeErrors();
-  // The where-line of a file names the scratch folder, which differs from run to run.
-  for (size_t at; (at = run.err.find(dir.folder())) != std::string::npos;) run.err.replace(at, dir.folder().size(), "DIR/");
+  // The where-line of a file names the scratch folder, which differs from run to run (and is
+  // followed by the system's own separator).
+  const std::string folder = dir.path().string();
+  for (size_t at; (at = run.err.find(folder)) != std::string::npos;) run.err.replace(at, folder.size(), "DIR");
   run.out = capture.takeConsole();
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());
