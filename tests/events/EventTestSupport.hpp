@@ -148,11 +148,11 @@ inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.
     EXPECT_TRUE(::zorv::test::isTargetDialect((text), &why_)) << why_; \
   } while (0)
 
-// Converts tests/golden/<folder>/level.json and checks it against the level file written out by
-// hand beside it, expected.txt: the whole run is clean, nothing reported or printed.
+// Converts tests/events/levels/<folder>/level.json and checks it against the level file written
+// out by hand beside it, expected.txt: the whole run is clean, nothing reported or printed.
 inline void expectLevelFileOf(RunContext& ctx, std::string_view folder) {
   SCOPED_TRACE(std::string(folder));
-  const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/" + std::string(folder) + "/";
+  const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/../events/levels/" + std::string(folder) + "/";
   EventRun run = runLevelEvents(ctx, readFile(dir + "level.json"));
   EXPECT_EQ(run.output, readFile(dir + "expected.txt"));
   EXPECT_EQ(run.errors, "");

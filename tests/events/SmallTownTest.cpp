@@ -13,7 +13,7 @@ void mapServicePictures(RunContext& ctx) {
 
 // A town with all six services on a level whose next free id is 40, followed by one event of
 // each other service type, against the level file written out by hand
-// (tests/golden/events_c_level).
+// (tests/events/levels/small_town).
 TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
   RunContext ctx;
   ctx.mapWidth = 3;
@@ -34,7 +34,7 @@ TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
   sword.name = "Long Sword";
   ctx.designItems.items.push_back(sword);
 
-  expectLevelFileOf(ctx, "events_c_level");
+  expectLevelFileOf(ctx, "small_town");
   EXPECT_EQ(ctx.nextEventId, 46);
 }
 

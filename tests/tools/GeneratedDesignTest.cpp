@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -71,6 +72,9 @@ struct Case {
   const char* mode;
   int seed;
 };
+
+// Test output names a case by its generator options, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.size << ' ' << c.mode << " seed " << c.seed; }
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
   return std::string(info.param.size) + "_" + info.param.mode + "_" + std::to_string(info.param.seed);

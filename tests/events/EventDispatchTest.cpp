@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "events/EventTestSupport.hpp"
 
 namespace zorv::test {
@@ -197,6 +199,33 @@ TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
   EXPECT_EQ(run.errors, expectedErrors);
   EXPECT_EQ(ctx.nextEventId, 6);
   EXPECT_TARGET_DIALECT(run.output);
+}
+
+// Whole levels holding one event of each type, against the level files written out by hand
+// under tests/events/levels/ (the small town and its services: SmallTownTest).
+TEST(EventDispatch, EncounterPartyNpcChainAndQuestionEventsByteForByte) {
+  RunContext ctx;
+  ctx.mapWidth = 5;
+  ctx.mapHeight = 4;
+  // Event k stands in cell ((k - 1) % 5, (k - 1) / 5).
+  for (int32_t id = 1; id <= 17; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
+  ctx.artMap.rows = {{"Orcs", "orcs.png"}, {"Tent", "tent.png"}, {"Door", "door.png"}};
+
+  expectLevelFileOf(ctx, "encounter_party_npc_chain_question");
+  EXPECT_EQ(ctx.nextEventId, 18);
+}
+
+TEST(EventDispatch, PasswordLogicMovementAndItemEventsByteForByte) {
+  RunContext ctx;
+  ctx.mapWidth = 5;
+  ctx.mapHeight = 3;
+  ctx.currentLevelIndex = 1;
+  for (int32_t id = 1; id <= 13; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
+  ctx.artMap.rows = {{"Door", "door.png"},     {"Sign", "sign.png"},   {"Chest", "chest.png"},
+                     {"Portal", "portal.png"}, {"Tower", "tower.png"}, {"Scroll", "scroll.png"}};
+
+  expectLevelFileOf(ctx, "password_logic_movement_items");
+  EXPECT_EQ(ctx.nextEventId, 14);
 }
 
 }  // namespace
