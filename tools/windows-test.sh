@@ -38,6 +38,16 @@ if [ -n "$others" ]; then
 fi
 echo "ConvertZORV.exe imports only: $(echo $imports)"
 
+# Two builds of one commit give the same bytes: no time stamp, a stable checksum.
+echo "== ConvertZORV.exe built again ($WIN_BUILD-again)"
+build_in "$WIN_BUILD-again" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=OFF
+if ! cmp "$WIN_BUILD/ConvertZORV.exe" "$WIN_BUILD-again/ConvertZORV.exe"; then
+  echo "Two builds of ConvertZORV.exe differ: the build is not reproducible" >&2
+  exit 1
+fi
+echo "ConvertZORV.exe is reproducible: $(sha256sum <"$WIN_BUILD/ConvertZORV.exe" | cut -c1-16)"
+
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Setting up the Wine prefix $WINEPREFIX"
   mkdir -p "$WINEPREFIX"

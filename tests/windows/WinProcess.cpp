@@ -20,6 +20,15 @@ HANDLE inheritable(const std::string& path, bool forWriting) {
                      forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The command line and folder are UTF-8, as the converter takes them with its manifest.
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+  return text;
+}
+
 std::string readChildText(HANDLE process, DWORD64 address) {
   std::string text;
   for (char c; ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address + text.size()), &c,
@@ -261,7 +270,7 @@ std::string quoteArgument(const std::string& arg) {
 
 int runWindowsProgram(const std::string& program, const std::string& workDir,
                       const std::vector<std::string>& args, const std::string& stdoutPath,
-                      const std::string& stderrPath) {
+                      const std::string& stderrPath, bool ownConsole) {
   std::string exe = std::filesystem::absolute(program).make_preferred().string();
   std::string commandLine = "\"" + exe + "\"";
   for (const std::string& a : args) commandLine += " " + quoteArgument(a);
@@ -269,16 +278,18 @@ int runWindowsProgram(const std::string& program, const std::string& workDir,
   HANDLE in = inheritable("NUL", false);
   HANDLE out = inheritable(stdoutPath, true);
   HANDLE err = stderrPath == stdoutPath ? out : inheritable(stderrPath, true);
-  STARTUPINFOA si{};
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = in;
   si.hStdOutput = out;
   si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                DEBUG_ONLY_THIS_PROCESS, nullptr,
-                                workDir.empty() ? nullptr : workDir.c_str(), &si, &pi);
+  std::wstring line = wide(commandLine);
+  const std::wstring folder = wide(workDir);
+  BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                DEBUG_ONLY_THIS_PROCESS | (ownConsole ? CREATE_NEW_CONSOLE : DETACHED_PROCESS),
+                                nullptr, folder.empty() ? nullptr : folder.c_str(), &si, &pi);
   CloseHandle(in);
   if (err != out) CloseHandle(err);
   CloseHandle(out);

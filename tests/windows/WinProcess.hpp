@@ -7,7 +7,7 @@
 
 namespace zorv::test {
 
-// Runs program with args in workDir (the current folder when empty): standard input is NUL,
+// Runs program with args (UTF-8) in workDir (UTF-8) (the current folder when empty): standard input is NUL,
 // standard output and standard error go to the two files (one file when both paths are the
 // same). The tests act as the user at the screen: USER32's MessageBoxA is redirected, in the
 // program only, to a stand-in that hands the box to the tests and returns IDOK as if OK had
@@ -16,9 +16,11 @@ namespace zorv::test {
 // with an owner window or other buttons than OK gives "MessageBoxA(owner <hex>, type <hex>)
 // <title>: <text>\n" so that the comparison fails. Returns the exit status, or -1 when the
 // program could not be started.
+// The program runs without a console, as from a script whose output is redirected, unless
+// ownConsole: then it gets a console of its own, as when started from the desktop.
 int runWindowsProgram(const std::string& program, const std::string& workDir,
                       const std::vector<std::string>& args, const std::string& stdoutPath,
-                      const std::string& stderrPath);
+                      const std::string& stderrPath, bool ownConsole = false);
 
 // text with every line feed written as carriage return + line feed, as a text-mode stream
 // writes it on Windows.

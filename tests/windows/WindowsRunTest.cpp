@@ -6,7 +6,9 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,17 @@ void copySample(const fs::path& folder) {
   }
 }
 
-// Every file of the folder that is not an input, with its bytes.
+// Every file of the folder that is not an input, with its bytes. The folder's name may be in
+// any language: it is read through its wide name.
 std::map<std::string, std::string> outputsIn(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(folder)) {
-    const std::string name = e.path().filename().string();
+    const std::string name = e.path().filename().u8string();
     if (e.is_regular_file() && name != kInputs[0] && name != kInputs[1]) {
-      files[name] = readFile(e.path().string());
+      std::ifstream in(e.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[name] = bytes.str();
     }
   }
   return files;
@@ -44,10 +50,11 @@ struct RunResult {
   std::string console, errors;
 };
 
-RunResult convert(const fs::path& workDir, const std::vector<std::string>& args, const fs::path& logs) {
+RunResult convert(const fs::path& workDir, const std::vector<std::string>& args, const fs::path& logs,
+                  bool ownConsole = false) {
   RunResult r;
-  r.status = runProgram(ZORV_EXE, args, workDir.string(), (logs / "console.txt").string(),
-                        (logs / "stderr.txt").string());
+  r.status = runWindowsProgram(ZORV_EXE, workDir.u8string(), args, (logs / "console.txt").string(),
+                               (logs / "stderr.txt").string(), ownConsole);
   r.console = readFile((logs / "console.txt").string());
   r.errors = readFile((logs / "stderr.txt").string());
   return r;
@@ -140,17 +147,47 @@ TEST(WindowsPaths, OutputsGoToTheInputsFolderWhateverTheFormOfThePath) {
   }
 }
 
-TEST(WindowsFatal, EachMessageBoxInTurnThenExitStatusOne) {
+// The message is always on standard error, with the file's path and the system's reason; the
+// box only for a program that has a console of its own (started from the desktop), after it.
+TEST(WindowsFatal, MessageOnStandardErrorAndTheBoxOnlyWithAConsoleOfItsOwn) {
+  for (bool ownConsole : {false, true}) {
+    SCOPED_TRACE(ownConsole ? "a console of its own" : "no console");
+    ScratchDir scratch;
+    const fs::path folder = scratch.path() / "castle";
+    copySample(folder);
+    fs::create_directories(folder / "monsters.txt");  // in the way of the first database
+    RunResult r = convert(folder, {(folder / "castle.json").string()}, scratch.path(), ownConsole);
+    EXPECT_EQ(r.status, 1);
+    const std::string lines = "Error: Cannot open output file 'monsters.txt'\nfile '" +
+                              (folder / "monsters.txt").make_preferred().string() + "': ";
+    EXPECT_EQ(r.errors.substr(0, lines.size()), lines) << r.errors;
+    const std::string boxes = "Error: Cannot open output file 'monsters.txt'\nError: JReader error\n";
+    const std::string tail = ownConsole ? "Error: JReader error\n" + boxes : std::string("Error: JReader error\n");
+    EXPECT_TRUE(endsWith(r.errors, tail)) << r.errors;
+    EXPECT_FALSE(endsWith(r.console, "All Done.  Press Enter -->"));
+  }
+}
+
+// With the UTF-8 code page of its manifest the converter takes paths in any language: the same
+// outputs as from a folder with a plain name.
+TEST(WindowsPaths, FolderNamesInAnyLanguage) {
   ScratchDir scratch;
-  const fs::path folder = scratch.path() / "castle";
-  copySample(folder);
-  fs::create_directories(folder / "monsters.txt");  // in the way of the first database
-  RunResult r = convert(folder, {(folder / "castle.json").string()}, scratch.path());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.errors,
-            "Error: Cannot open output file 'monsters.txt'\n"
-            "Error: JReader error\n");
-  EXPECT_FALSE(endsWith(r.console, "All Done.  Press Enter -->"));
+  const fs::path logs = scratch.path() / "logs";
+  fs::create_directories(logs);
+  const fs::path reference = scratch.path() / "reference";
+  copySample(reference);
+  RunResult ref = convert(reference, {(reference / "castle.json").string()}, logs);
+  ASSERT_EQ(ref.status, 0) << ref.errors;
+  const auto expected = outputsIn(reference);
+  for (const char* name : {u8"\u0417\u0430\u043c\u043e\u043a", u8"\u57ce\u3068\u753a", u8"Zamek \u0141\u00f3d\u017a"}) {
+    const fs::path folder = scratch.path() / fs::u8path(name);
+    SCOPED_TRACE(name);
+    copySample(folder);
+    RunResult r = convert(scratch.path(), {(folder / "castle.json").u8string()}, logs);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_TRUE(outputsIn(folder) == expected) << "the outputs differ from those of a plain folder name";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Converts the same designs with the Linux and the Windows executable and compares every
-# output byte: the sample design and generated medium designs (valid and wild).
+# output byte: the sample design (also in a folder named in Cyrillic and Japanese) and generated
+# medium designs (valid and wild).
 #   compare-outputs.sh LINUX_EXE WINDOWS_EXE GENERATOR [WINE]
 # WINEPREFIX and WINEDEBUG are taken from the environment.
 set -euo pipefail
 LINUX_EXE="$1" WINDOWS_EXE="$2" GENERATOR="$3" WINE="${4:-wine}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# Folder names in other languages reach Wine as UTF-8 only under a UTF-8 locale.
+export LC_ALL=C.UTF-8
 SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/zorv-compare.XXXXXX")"
 trap 'rm -rf "$SCRATCH"' EXIT
 failed=0
@@ -41,6 +44,8 @@ compare() {
 mkdir -p "$SCRATCH/in/sample"
 cp "$ROOT/examples/sample/castle.json" "$ROOT/examples/sample/ZORVArtMap.txt" "$SCRATCH/in/sample/"
 compare sample "$SCRATCH/in/sample" castle.json
+# The design's folder named in Cyrillic and Japanese: the exe's manifest sets the UTF-8 code page.
+compare "sample-Замок-城" "$SCRATCH/in/sample" castle.json
 for mode in valid wild; do
   "$GENERATOR" --size medium --mode "$mode" --seed 7 --out "$SCRATCH/in/medium-$mode" >/dev/null
   compare "medium-$mode" "$SCRATCH/in/medium-$mode" design.json
