@@ -35,7 +35,8 @@ std::string takeFatalWhere() {
     if (place.hasLevel) line += format(" level %d", place.level);
     if (place.hasEvent) {
       if (place.hasLevel) line += ",";
-      line += format(" event %d \"%s\"", place.eventId, place.eventType.c_str());
+      line += format(" event %d \"%.*s\"", place.eventId, static_cast<int>(place.eventType.size()),
+                     place.eventType.data());
     }
     if (place.line > 0) line += format(", line %d", place.line);
     where += line + "\n";

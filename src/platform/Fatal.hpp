@@ -28,7 +28,7 @@ struct ConversionPlace {
   int32_t level = 0;
   bool hasEvent = false;
   int32_t eventId = 0;
-  std::string eventType;
+  std::string_view eventType;  // the converter's own text, alive while its scope is
   int32_t line = 0;  // 0: not known
 };
 ConversionPlace& conversionPlace();

@@ -225,7 +225,8 @@ TEST(CommandLine, LevelFilesOfAnEarlierRunAreNamedAndKept) {
   const RunResult r = runWith({dir.file("design.json")});
   EXPECT_EQ(r.status, 0);
   const std::string note = " is left from an earlier run: this design has no level of that id (the file was not changed)\n";
-  EXPECT_EQ(withoutSummary(r.err), "Note: " + dir.folder() + "Level004.txt" + note + "Note: " + dir.folder() + "Level012.txt" + note);
+  const std::string folder = dir.file("");  // as the folder of the design's path names it
+  EXPECT_EQ(withoutSummary(r.err), "Note: " + folder + "Level004.txt" + note + "Note: " + folder + "Level012.txt" + note);
   EXPECT_EQ(readFile(dir.file("Level004.txt")), "earlier\n");
   EXPECT_NE(readFile(dir.file("Level005.txt")), "earlier\n");
 }

@@ -1,8 +1,8 @@
 // Runs the converter on every folder of tests/golden/: <case>/input/ holds design.json and
 // ZORVArtMap.txt (and whatever else the case needs), <case>/expected/ the exact bytes of every
 // output file plus console.txt (standard output), optionally stderr.txt and status (the exit
-// status, 0 when absent; in stderr.txt "@RUN@/" stands for the run folder). Files that the run
-// creates must all be listed in expected/.
+// status, 0 when absent; in stderr.txt "@RUN@/" stands for the run folder and "@REASON@" for the
+// system's reason of a file error). Files that the run creates must all be listed in expected/.
 // An optional <case>/arguments file replaces the one argument "<run folder>/design.json": each of
 // its lines is one argument, given from inside the run folder (an empty file gives none).
 // An optional <case>/unchecked file names outputs (one a line) that must be written but whose
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.hpp"
@@ -36,6 +37,23 @@ std::vector<std::string> goldenCases() {
   }
   std::sort(cases.begin(), cases.end());
   return cases;
+}
+
+// In stderr.txt the system's reason for a file error, which is worded differently from system to
+// system, is written as this mark: it stands for the rest of its line.
+constexpr std::string_view kAnyReason = "@REASON@";
+
+bool matchesWithReasons(std::string_view actual, std::string_view expected) {
+  for (;;) {
+    const size_t mark = expected.find(kAnyReason);
+    if (mark == std::string_view::npos) return actual == expected;
+    if (actual.substr(0, mark) != expected.substr(0, mark)) return false;
+    actual.remove_prefix(mark);
+    expected.remove_prefix(mark + kAnyReason.size());
+    const size_t end = actual.find_first_of("\r\n");
+    if (end == 0 || end == std::string_view::npos) return false;
+    actual.remove_prefix(end);
+  }
 }
 
 class Golden : public testing::TestWithParam<std::string> {};
@@ -93,15 +111,20 @@ TEST_P(Golden, OutputsMatchByteForByte) {
     ASSERT_TRUE(fs::exists(actual)) << name << " was not written";
     std::string expected = readFile(e.path().string());
 #ifdef _WIN32
-    // A Windows console program's standard output is in text mode.
-    if (name == "console.txt") expected = withCrLf(expected);
+    // A Windows console program's standard output and error are in text mode.
+    if (captured) expected = withCrLf(expected);
 #endif
     // Standard error names files by their absolute paths: "@RUN@/" stands for the run folder.
     if (name == "stderr.txt") {
       const std::string folder = (runDir / "").make_preferred().string();
       for (size_t at; (at = expected.find("@RUN@/")) != std::string::npos;) expected.replace(at, 6, folder);
     }
-    EXPECT_EQ(readFile(actual.string()), expected) << "in " << name;
+    const std::string bytes = readFile(actual.string());
+    if (name == "stderr.txt" && expected.find(kAnyReason) != std::string::npos) {
+      EXPECT_TRUE(matchesWithReasons(bytes, expected)) << "in " << name << ":\n" << bytes << "expected:\n" << expected;
+    } else {
+      EXPECT_EQ(bytes, expected) << "in " << name;
+    }
   }
   for (const auto& e : fs::directory_iterator(runDir)) {
     const std::string name = e.path().filename().string();

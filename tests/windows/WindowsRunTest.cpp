@@ -158,11 +158,12 @@ TEST(WindowsFatal, MessageOnStandardErrorAndTheBoxOnlyWithAConsoleOfItsOwn) {
     fs::create_directories(folder / "monsters.txt");  // in the way of the first database
     RunResult r = convert(folder, {(folder / "castle.json").string()}, scratch.path(), ownConsole);
     EXPECT_EQ(r.status, 1);
-    const std::string lines = "Error: Cannot open output file 'monsters.txt'\nfile '" +
+    // The program's own lines in text mode; the boxes as the tests write them.
+    const std::string lines = withCrLf("Error: Cannot open output file 'monsters.txt'\nfile '") +
                               (folder / "monsters.txt").make_preferred().string() + "': ";
     EXPECT_EQ(r.errors.substr(0, lines.size()), lines) << r.errors;
     const std::string boxes = "Error: Cannot open output file 'monsters.txt'\nError: JReader error\n";
-    const std::string tail = ownConsole ? "Error: JReader error\n" + boxes : std::string("Error: JReader error\n");
+    const std::string tail = withCrLf("Error: JReader error\n") + (ownConsole ? boxes : std::string());
     EXPECT_TRUE(endsWith(r.errors, tail)) << r.errors;
     EXPECT_FALSE(endsWith(r.console, "All Done.  Press Enter -->"));
   }
