@@ -23,6 +23,12 @@ constexpr PhraseTable<int32_t, 5> CharacterTypeNames = {{
     {"IN_PARTY", CharacterTypeInParty},
 }};
 
+// Source phrases and the rows of DistanceNames, SurpriseNames and TurnModifierNames they give;
+// any other text gives row 0.
+constexpr PhraseTable<int32_t, 2> StartDistancePhrases = {{{"nearby", 1}, {"far away", 2}}};
+constexpr PhraseTable<int32_t, 2> SurprisePhrases = {{{"party", 1}, {"monster", 2}}};
+constexpr PhraseTable<int32_t, 3> TurnModifierPhrases = {{{"hard", 1}, {"difficult", 2}, {"impossible", 3}}};
+
 std::string upperCaseAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -125,10 +131,10 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
 
   std::string phrase;
   details.readString("start_distance", phrase);
-  distance = phrase == "nearby" ? 1 : phrase == "far away" ? 2 : 0;
+  distance = phraseValue(StartDistancePhrases, phrase, 0);
   phrase.clear();
   details.readString("surprise", phrase);
-  surprise = phrase == "party" ? 1 : phrase == "monster" ? 2 : 0;
+  surprise = phraseValue(SurprisePhrases, phrase, 0);
   details.loadBoolInt("auto_approach", autoApproach);
   phrase.clear();
   details.readString("location", phrase);
@@ -147,7 +153,7 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
   }
   phrase.clear();
   details.readString("turn_modifier", phrase);
-  turnModifier = phrase == "hard" ? 1 : phrase == "difficult" ? 2 : phrase == "impossible" ? 3 : 0;
+  turnModifier = phraseValue(TurnModifierPhrases, phrase, 0);
   randomMonster = pickOne ? 1 : 0;
 
   for (int32_t i = 1; i <= 6; ++i) {
