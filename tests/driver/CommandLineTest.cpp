@@ -27,6 +27,8 @@ struct RunResult {
   std::string err;
 };
 
+// The process's own streams, not a console sink: a run writes some texts (usage, the notes on an
+// earlier run's files) straight to standard error.
 RunResult runWith(const std::vector<std::string>& args, const RunOptions& options = {}) {
   RunResult run;
   testing::internal::CaptureStdout();

@@ -13,8 +13,6 @@ namespace zorv::test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 struct DriverRun {
   int status = -1;
@@ -24,10 +22,10 @@ struct DriverRun {
 DriverRun convert(const ScratchDir& dir, std::string_view design, const std::string& argument) {
   writeFile(dir.file("design.json"), design);
   writeFile(dir.file("ZORVArtMap.txt"), "");
-  CaptureStdout();
+  ConsoleCapture capture;
   DriverRun run;
   run.status = runConverter({argument});
-  run.console = GetCapturedStdout();
+  run.console = capture.takeConsole();
   return run;
 }
 
@@ -124,12 +122,11 @@ TEST(Driver, FoldersInPlaceOfTheInputsEndTheRunAtStartUp) {
     writeFile(dir.file("ZORVArtMap.txt"), "");
     fs::remove(dir.path() / c.folder);
     fs::create_directory(dir.path() / c.folder);
-    CaptureStdout();
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;
     int status = runConverter({dir.file("design.json")});
-    EXPECT_EQ(GetCapturedStdout(), "I am ConvertZORV version 1.0110\nI am ConvertZORV version 1.0110\n");
+    EXPECT_EQ(capture.takeConsole(), "I am ConvertZORV version 1.0110\nI am ConvertZORV version 1.0110\n");
     // The reason is the system's own words ("Is a directory" here, others on other systems).
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.takeErrors();
     const std::string where = "file '" + dir.file(c.folder) + "': ";
     EXPECT_EQ(err.substr(0, std::string(c.message).size() + where.size()), c.message + where) << err;
     EXPECT_EQ(status, 1) << c.folder;

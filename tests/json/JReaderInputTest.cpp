@@ -25,8 +25,6 @@ namespace zorv::test {
 namespace {
 
 using namespace std::string_literals;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 void dumpList(const JDocument& d, ListId id, std::string& out);
 
@@ -64,21 +62,20 @@ struct Outcome {
 Outcome parseStream(std::FILE* in, const ParseOptions& options = ParseOptions()) {
   Outcome o;
   JReader reader(in, nullptr);
-  CaptureStdout();
+  ConsoleCapture capture;
   try {
     o.status = reader.parse(options);
   } catch (const ConversionAbort&) {
     o.aborted = true;
     o.status = reader.status;
   }
-  o.console = GetCapturedStdout();
+  o.console = capture.takeConsole();
   o.errorText = reader.errorText;
   if (reader.doc().root) dumpNode(reader.doc(), reader.doc().nodes[reader.doc().root], o.tree);
   o.position = std::ftell(in);
   o.atEnd = std::feof(in) != 0;
-  CaptureStdout();
   reader.release();
-  o.released = GetCapturedStdout();
+  o.released = capture.takeConsole();
   return o;
 }
 
@@ -247,9 +244,9 @@ TEST(JReaderInput, StopsAreReportedInPieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    CaptureStdout();
+    ConsoleCapture capture;
     ParsedJson doc(c.json, inPieces(2, 2));
-    EXPECT_EQ(GetCapturedStdout(), consoleReport(c.message, c.line));
+    EXPECT_EQ(capture.takeConsole(), consoleReport(c.message, c.line));
     EXPECT_EQ(doc.errors(), crlf(consoleReport(c.message, c.line)));
   }
 }
@@ -269,9 +266,8 @@ TEST(JReaderInput, OutOfMemoryInAPieceEndsTheParseCleanly) {
     ParseOptions options = inPieces(256, 2);
     options.outOfMemoryAt = at;
     JReader reader(in, nullptr);
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_THROW(reader.parse(options), std::bad_alloc);
-    GetCapturedStdout();
     reader.release();
     std::fclose(in);
   }
@@ -315,11 +311,9 @@ TEST(JReaderInput, AnInputChangedWhileReadEndsTheRun) {
       ParseOptions options = how;
       options.inputOpened = [&] { change.make(path); };
       JReader reader(in, nullptr);
-      CaptureStdout();
-      testing::internal::CaptureStderr();
+      ConsoleCapture capture;
       EXPECT_THROW(reader.parse(options), ConversionAbort);
-      GetCapturedStdout();
-      EXPECT_NE(testing::internal::GetCapturedStderr().find("Input file changed while it was read"), std::string::npos);
+      EXPECT_NE(capture.takeErrors().find("Input file changed while it was read"), std::string::npos);
       reader.release();
       std::fclose(in);
     }
@@ -430,14 +424,13 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
     const size_t before = threadCount();
     {
       JReader reader(in, nullptr);
-      CaptureStdout();
+      ConsoleCapture capture;
       bool aborted = false;
       try {
         reader.parse();
       } catch (const ConversionAbort&) {
         aborted = true;
       }
-      GetCapturedStdout();
       EXPECT_EQ(threadCount(), before) << ending;
       EXPECT_EQ(aborted, ending == endings[1]) << ending;
     }

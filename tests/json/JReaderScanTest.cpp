@@ -14,9 +14,6 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 std::string get(JReader& c, const char* name) {
   c.optional = true;
   return c.getString(name);
@@ -53,14 +50,11 @@ class StreamJson {
 // Runs check(status, cursor on the root) on the document read from a file and from a stream.
 template <typename Check>
 void parseBothWays(const std::string& json, Check check) {
-  CaptureStdout();
+  ConsoleCapture capture;
   ParsedJson file(json);
-  GetCapturedStdout();
   check(file.status(), file.cursor());
 #ifndef _WIN32
-  CaptureStdout();
   StreamJson stream(json);
-  GetCapturedStdout();
   check(stream.status(), stream.cursor());
 #endif
 }
@@ -148,13 +142,12 @@ TEST(JReaderScan, StoppedParseReleasesOnlyTheListsInTheTree) {
   for (int i = 0; i < 997; ++i) json += "[],";
   json += "],\"b\":[";
   for (int i = 0; i < 5; ++i) json += "[],";
-  CaptureStdout();
+  ConsoleCapture capture;
   ParsedJson doc(json);
-  GetCapturedStdout();
+  capture.takeConsole();  // the parse's own lines
   EXPECT_EQ(doc.status(), JReader::EndOfInput);
-  CaptureStdout();
   doc.reader().release();
-  EXPECT_EQ(GetCapturedStdout(), "");  // the root's list, "a" and its 997: 999
+  EXPECT_EQ(capture.takeConsole(), "");  // the root's list, "a" and its 997: 999
 }
 
 // Inputs of 16 MB and more are held in huge pages where the system has them.
@@ -167,9 +160,9 @@ TEST(JReaderScan, LargeInputsParseLikeSmallOnes) {
   }
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
-  CaptureStdout();
+  ConsoleCapture capture;
   ParsedJson doc(json);
-  GetCapturedStdout();
+  capture.takeConsole();  // the parse's own lines
   ASSERT_EQ(doc.status(), 0);
   JReader c = doc.cursor();
   EXPECT_EQ(get(c, "last"), "end");
@@ -187,12 +180,11 @@ TEST(JReaderScan, LargeInputsParseLikeSmallOnes) {
     ++seen;
   }
   EXPECT_EQ(seen, cells);
-  CaptureStdout();
   doc.reader().release();
   // 200000 cells, the list "cells" and the root's: 200002 lists.
   std::string dots;
   for (int list = 1000; list <= 200002; list += 1000) dots += list % 40000 == 0 ? ".\n" : ".";
-  EXPECT_EQ(GetCapturedStdout(), dots);
+  EXPECT_EQ(capture.takeConsole(), dots);
 }
 
 #ifndef _WIN32
@@ -207,9 +199,8 @@ TEST(JReaderScan, InputWithoutASizeGrowsTheTextArena) {
   ASSERT_NE(pipe, nullptr);
   {
     JReader reader(pipe, nullptr);
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_EQ(reader.parse(), 0);
-    GetCapturedStdout();
     JReader c(reader);
     c.rewind();
     EXPECT_EQ(get(c, "last"), "end");

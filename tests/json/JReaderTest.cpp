@@ -11,19 +11,16 @@
 namespace zorv::test {
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 // Parses quietly (progress lines and fatal reports are captured) and keeps the console text.
 struct Quiet {
   explicit Quiet(std::string_view json) {
-    CaptureStdout();
+    ConsoleCapture capture;
     try {
       doc = std::make_unique<ParsedJson>(json);
     } catch (const ConversionAbort&) {
       aborted = true;
     }
-    console = GetCapturedStdout();
+    console = capture.takeConsole();
   }
   std::unique_ptr<ParsedJson> doc;
   bool aborted = false;
@@ -192,10 +189,10 @@ TEST(JReaderSyntax, LineNumbersFollowTheValueRules) {
   EXPECT_EQ(c.find("b")->line, 4);
   EXPECT_EQ(c.find("c")->line, 6);
   ASSERT_TRUE(c.enterObject("c"));
-  CaptureStdout();
+  ConsoleCapture capture;
   c.optional = false;
   c.find("missing");
-  EXPECT_EQ(GetCapturedStdout(), "Cannot find data named missing\n   Error occurred at line number 4\n\n");
+  EXPECT_EQ(capture.takeConsole(), "Cannot find data named missing\n   Error occurred at line number 4\n\n");
 }
 
 TEST(JReaderSyntax, PrintsProgressEveryThousandLines) {
@@ -212,9 +209,9 @@ TEST(JReaderSyntax, ReleasePrintsADotPerThousandListsAndALineFeedPer40000) {
     for (int i = 0; i < arrays; ++i) json += "[],";
     json += "]}";
     Quiet q(json);
-    CaptureStdout();
+    ConsoleCapture capture;
     q.doc->reader().release();
-    return GetCapturedStdout();
+    return capture.takeConsole();
   };
   EXPECT_EQ(releaseText(997), "");      // 997 + the root's list + "a" = 999
   EXPECT_EQ(releaseText(998), ".");
@@ -232,14 +229,13 @@ TEST(JReaderSyntax, AFatalErrorLeavesTheCompletedMembersToBeReleased) {
   std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
   ASSERT_NE(in, nullptr);
   JReader reader(in, nullptr);
-  CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_THROW(reader.parse(), ConversionAbort);
-  EXPECT_EQ(GetCapturedStdout(), "List not properly terminated\n   Error occurred at line number 1\n\n");
+  EXPECT_EQ(capture.takeConsole(), "List not properly terminated\n   Error occurred at line number 1\n\n");
   JReader cursor(reader);
   EXPECT_EQ(text(cursor, "x"), "1");
-  CaptureStdout();
   reader.release();
-  EXPECT_EQ(GetCapturedStdout(), ".");
+  EXPECT_EQ(capture.takeConsole(), ".");
   std::fclose(in);
 }
 
@@ -249,9 +245,9 @@ TEST(JReaderSyntax, AFolderAsInputIsAnEmptyInputNotACrash) {
   std::FILE* in = std::fopen(dir.path().string().c_str(), "rb");
   if (!in) GTEST_SKIP() << "folders do not open as files here";
   JReader reader(in, nullptr);
-  CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_THROW(reader.parse(), ConversionAbort);
-  EXPECT_EQ(GetCapturedStdout(), "File missing open '{'\n   Error occurred at line number 1\n\n");
+  EXPECT_EQ(capture.takeConsole(), "File missing open '{'\n   Error occurred at line number 1\n\n");
   std::fclose(in);
 }
 
@@ -275,13 +271,13 @@ TEST(JReaderCursor, MissingNamesAreReportedUntilOptionalIsSet) {
   ParsedJson doc(kDesign);
   JReader c = doc.cursor();
   ASSERT_TRUE(c.enterObject("global"));
-  CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_EQ(c.getString("title"), "");
   c.optional = true;
   EXPECT_EQ(c.getString("title"), "");
   c.getInt("other");  // optional stays set
   const std::string report = "Cannot find data named title\n   Error occurred at line number 2\n\n";
-  EXPECT_EQ(GetCapturedStdout(), report);
+  EXPECT_EQ(capture.takeConsole(), report);
   EXPECT_EQ(doc.errors(), "Cannot find data named title\r\n   Error occurred at line number 2\r\n\r\n");
 
   JReader copy(c);
@@ -315,9 +311,9 @@ TEST(JReaderCursor, NextElementPastTheEndAbortsSilentlyUnlessOptional) {
   ParsedJson doc("{\"list\":[]}");
   JReader c = doc.cursor();
   ASSERT_TRUE(c.enterList("list"));
-  CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_THROW(c.nextElement(), ConversionAbort);
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(capture.takeConsole(), "");
   c.optional = true;
   EXPECT_FALSE(c.nextElement());
 }
@@ -335,18 +331,17 @@ TEST(JReaderCursor, EnteringTheWrongKindIsFatal) {
   };
   for (const Case& k : cases) {
     JReader c = doc.cursor();
-    CaptureStdout();
+    ConsoleCapture capture;
     EXPECT_THROW(k.asList ? c.enterList(k.name) : c.enterObject(k.name), ConversionAbort);
-    EXPECT_EQ(GetCapturedStdout(), k.console);
+    EXPECT_EQ(capture.takeConsole(), k.console);
     EXPECT_EQ(c.errorText, k.errorText);
   }
   JReader c = doc.cursor();
   EXPECT_FALSE(c.enterObject("absent") || c.enterList("absent"));
-  CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(c.leave(), ConversionAbort);
-  EXPECT_EQ(GetCapturedStdout(), std::string(banner) + "\n");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Import Internal Error\n");
+  EXPECT_EQ(capture.takeConsole(), std::string(banner) + "\n");
+  EXPECT_EQ(capture.takeErrors(), "Error: Import Internal Error\n");
 }
 
 // ------------------------------------------------------------------ typed reads
@@ -477,9 +472,9 @@ TEST(JReaderTypedReads, IntArrays) {
   EXPECT_TRUE(c.readIntArray("three", v, 2));
   EXPECT_TRUE(c.readIntArray("big", v, 1));
   EXPECT_EQ(v[0], 1);  // the digit loop wraps at 32 bits
-  CaptureStdout();
+  ConsoleCapture capture;
   EXPECT_THROW(c.readIntArray("one", v, 2), ConversionAbort);
-  EXPECT_EQ(GetCapturedStdout(), "Too few emements in array\n   Error occurred at line number 1\n\n");
+  EXPECT_EQ(capture.takeConsole(), "Too few emements in array\n   Error occurred at line number 1\n\n");
   EXPECT_EQ(c.status, JReader::TooFewElements);
 }
 
@@ -500,11 +495,9 @@ TEST(JReaderTypedReads, HexBlobsAreNotImplemented) {
   ParsedJson doc("{\"vrixData\":\"00ff\"}");
   JReader c = doc.cursor();
   std::string out;
-  CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(c.readHexBlob("vrixData", out), ConversionAbort);
-  GetCapturedStdout();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Not Implemetned 3abd\n");
+  EXPECT_EQ(capture.takeErrors(), "Error: Not Implemetned 3abd\n");
 }
 
 }  // namespace

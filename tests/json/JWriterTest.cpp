@@ -154,15 +154,13 @@ TEST(JWriterScalars, HexBlobChunks) {
 }
 
 TEST(JWriterScalars, EmptyNameIsFatal) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   EXPECT_THROW(writeJson([](JWriter& w) {
                  w.openObject();
                  w.writeInt("", 1);
                }),
                ConversionAbort);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Bad item name\n");
+  EXPECT_EQ(capture.takeErrors(), "Error: Bad item name\n");
 }
 
 }  // namespace
