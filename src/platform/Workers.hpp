@@ -33,8 +33,8 @@ class WorkerThreads {
   WorkerThreads& operator=(const WorkerThreads&) = delete;
   ~WorkerThreads() { stopAndWait(); }  // drops a kept exception
 
-  // Starts up to count threads, each running body(index), index 0 .. count-1. The system may
-  // refuse threads: returns how many run (maybe 0; the caller then does the work itself).
+  // Once: starts up to count threads, each running body(index), index 0 .. count-1. The system
+  // may refuse threads: returns how many run (maybe 0; the caller then does the work itself).
   unsigned start(unsigned count, std::function<void(unsigned)> body);
   unsigned started() const { return static_cast<unsigned>(threads_.size()); }
 
