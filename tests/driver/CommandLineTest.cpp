@@ -260,6 +260,23 @@ TEST(CommandLine, NoWaitReadsWhatIsNotATerminal) {
   EXPECT_EQ(std::string(left, n > 0 ? static_cast<size_t>(n) : 0), "b/design.json\nc/design.json\n");
 }
 
+// The loop of a build script over several designs, as a shell runs it: each design is
+// converted, and none of the list is taken by a prompt.
+TEST(CommandLine, BatchLoopConvertsEveryDesign) {
+  ScratchDir dir;
+  for (const char* name : {"a", "b", "c"}) {
+    fs::create_directory(dir.path() / name);
+    writeFile(dir.file(std::string(name) + "/design.json"), reportedDesign());
+    writeFile(dir.file(std::string(name) + "/ZORVArtMap.txt"), "\"unclosed\n");
+  }
+  const std::string script = "cd '" + dir.path().string() + "' && ls */design.json | while read f; do '" +
+                             ZORV_EXE + "' \"$f\" >/dev/null 2>&1; done";
+  EXPECT_EQ(std::system(script.c_str()), 0);
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_TRUE(fs::exists(dir.path() / name / "Level005.txt")) << name;
+  }
+}
+
 // On a terminal the final prompt waits for Enter, unless --no-pause.
 TEST(CommandLine, FinalPromptWaitsOnATerminalUnlessNoPause) {
   ScratchDir dir;
