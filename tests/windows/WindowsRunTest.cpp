@@ -126,7 +126,7 @@ TEST(WindowsPaths, OutputsGoToTheInputsFolderWhateverTheFormOfThePath) {
     fs::create_directories(workDir);
     RunResult r = convert(workDir, {c.argument}, logs);
     EXPECT_EQ(r.status, 0) << r.console << r.errors;
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, ref.errors);  // the run's summary, as for the plain path
     const auto written = outputsIn(folder);
     for (const auto& [name, bytes] : expected) {
       EXPECT_TRUE(written.count(name)) << name << " was not written";
@@ -162,9 +162,10 @@ TEST(WindowsFatal, MessageOnStandardErrorAndTheBoxOnlyWithAConsoleOfItsOwn) {
     const std::string lines = withCrLf("Error: Cannot open output file 'monsters.txt'\nfile '") +
                               (folder / "monsters.txt").make_preferred().string() + "': ";
     EXPECT_EQ(r.errors.substr(0, lines.size()), lines) << r.errors;
+    // Then "Error: JReader error" and the run's summary; the boxes last, as the tests add them.
+    EXPECT_NE(r.errors.find(withCrLf("\nError: JReader error\n")), std::string::npos) << r.errors;
     const std::string boxes = "Error: Cannot open output file 'monsters.txt'\nError: JReader error\n";
-    const std::string tail = withCrLf("Error: JReader error\n") + (ownConsole ? boxes : std::string());
-    EXPECT_TRUE(endsWith(r.errors, tail)) << r.errors;
+    EXPECT_EQ(endsWith(r.errors, "\r\n" + boxes), ownConsole) << r.errors;
     EXPECT_FALSE(endsWith(r.console, "All Done.  Press Enter -->"));
   }
 }
@@ -186,7 +187,7 @@ TEST(WindowsPaths, FolderNamesInAnyLanguage) {
     copySample(folder);
     RunResult r = convert(scratch.path(), {(folder / "castle.json").u8string()}, logs);
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, ref.errors);  // the run's summary, as for the plain path
     EXPECT_TRUE(outputsIn(folder) == expected) << "the outputs differ from those of a plain folder name";
   }
 }
