@@ -32,7 +32,8 @@ struct Design {
   std::map<std::string, std::string> files;  // written there before the run
 };
 
-RunResult convertWith(unsigned workers, const Design& design) {
+// With diagnose, the run also writes "diagnostics.txt" (its design path made "DIR" as above).
+RunResult convertWith(unsigned workers, const Design& design, bool diagnose = false) {
   ScratchDir dir;
   writeFile(dir.file("design.json"), design.json);
   writeFile(dir.file("ZORVArtMap.txt"), design.artMap);
@@ -40,7 +41,9 @@ RunResult convertWith(unsigned workers, const Design& design) {
   for (const auto& [name, bytes] : design.files) writeFile(dir.file(name), bytes);
   RunResult run;
   ConsoleCapture capture;
-  run.status = runConverter({dir.file("design.json")}, RunOptions{workers});
+  std::vector<std::string> args{dir.file("design.json")};
+  if (diagnose) args.insert(args.begin(), {"--diagnostics", dir.file("diagnostics.txt")});
+  run.status = runConverter(args, RunOptions{workers});
   run.err = capture.takeErrors();
   // The where-line of a file names the scratch folder, which differs from run to run (and is
   // followed by the system's own separator).
@@ -50,25 +53,34 @@ RunResult convertWith(unsigned workers, const Design& design) {
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = readFile(entry.path().string());
   }
+  std::string& diagnostics = run.files["diagnostics.txt"];
+  for (size_t at; (at = diagnostics.find(folder)) != std::string::npos;) diagnostics.replace(at, folder.size(), "DIR");
+  if (!diagnose) run.files.erase("diagnostics.txt");
   return run;
 }
 
+// Also the diagnostics: every problem in the console's order, which is level order.
 void expectSameRuns(const Design& design, const std::string& what) {
-  const RunResult inTurn = convertWith(1, design);
-  for (unsigned workers : {2u, 5u}) {
-    const RunResult apart = convertWith(workers, design);
-    EXPECT_EQ(apart.status, inTurn.status) << what << ", " << workers << " workers";
-    EXPECT_EQ(apart.out, inTurn.out) << what << ", " << workers << " workers";
-    EXPECT_EQ(apart.err, inTurn.err) << what << ", " << workers << " workers";
-    std::vector<std::string> names, namesInTurn;
-    for (const auto& [name, bytes] : apart.files) names.push_back(name);
-    for (const auto& [name, bytes] : inTurn.files) namesInTurn.push_back(name);
-    EXPECT_EQ(names, namesInTurn) << what << ", " << workers << " workers";
-    for (const auto& [name, bytes] : apart.files) {
-      auto same = inTurn.files.find(name);
-      // The whole file on failure would bury the message.
-      EXPECT_TRUE(same != inTurn.files.end() && same->second == bytes) << name << " differs: " << what << ", "
-                                                                       << workers << " workers";
+  for (bool diagnose : {false, true}) {
+    const RunResult inTurn = convertWith(1, design, diagnose);
+    if (diagnose) {
+      EXPECT_NE(inTurn.files.at("diagnostics.txt"), "") << what;
+    }
+    for (unsigned workers : {2u, 5u}) {
+      const RunResult apart = convertWith(workers, design, diagnose);
+      const std::string label = what + ", " + std::to_string(workers) + " workers" + (diagnose ? ", diagnosed" : "");
+      EXPECT_EQ(apart.status, inTurn.status) << label;
+      EXPECT_EQ(apart.out, inTurn.out) << label;
+      EXPECT_EQ(apart.err, inTurn.err) << label;
+      std::vector<std::string> names, namesInTurn;
+      for (const auto& [name, bytes] : apart.files) names.push_back(name);
+      for (const auto& [name, bytes] : inTurn.files) namesInTurn.push_back(name);
+      EXPECT_EQ(names, namesInTurn) << label;
+      for (const auto& [name, bytes] : apart.files) {
+        auto same = inTurn.files.find(name);
+        // The whole file on failure would bury the message.
+        EXPECT_TRUE(same != inTurn.files.end() && same->second == bytes) << name << " differs: " << label;
+      }
     }
   }
 }
