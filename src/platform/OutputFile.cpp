@@ -22,7 +22,7 @@ std::vector<std::string> runInputs;
 bool isRunInput(const std::string& path) {
   for (const std::string& input : runInputs) {
     std::error_code ec;
-    if (std::filesystem::equivalent(path, input, ec)) return true;
+    if (std::filesystem::equivalent(std::filesystem::u8path(path), std::filesystem::u8path(input), ec)) return true;
   }
   return false;
 }
