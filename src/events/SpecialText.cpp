@@ -1,19 +1,14 @@
 #include "events/SpecialText.hpp"
 
-#include <array>
-
 #include "json/JReader.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 
 namespace {
 
-struct SpecialPrefix {
-  std::string_view text;
-  SpecialKind kind;
-};
-
-constexpr std::array<SpecialPrefix, 3> SpecialPrefixes = {{
+// Compared as prefixes of the text.
+constexpr PhraseTable<SpecialKind, 3> SpecialPrefixes = {{
     {"special key", SpecialKind::Key},
     {"special item", SpecialKind::Item},
     {"special quest", SpecialKind::Quest},
@@ -34,11 +29,11 @@ std::optional<int32_t> leadingNumber(std::string_view text) {
 
 SpecialText parseSpecialText(std::string_view text) {
   SpecialText parsed;
-  for (const SpecialPrefix& prefix : SpecialPrefixes) {
-    if (text.substr(0, prefix.text.size()) != prefix.text) continue;
-    parsed.kind = prefix.kind;
-    const size_t numberAt = prefix.text.size() + 1;
-    if (text.size() > prefix.text.size()) parsed.blankAfterPrefix = text[prefix.text.size()] == ' ';
+  for (const auto& [prefix, kind] : SpecialPrefixes) {
+    if (text.substr(0, prefix.size()) != prefix) continue;
+    parsed.kind = kind;
+    const size_t numberAt = prefix.size() + 1;
+    if (text.size() > prefix.size()) parsed.blankAfterPrefix = text[prefix.size()] == ' ';
     if (text.size() > numberAt) parsed.number = leadingNumber(text.substr(numberAt));
     break;
   }
