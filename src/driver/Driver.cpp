@@ -179,7 +179,7 @@ void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
 void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input, RunState& state) {
   consolePrint("Reading ZORV file.....");
   state.reading = RunState::InParse;
-  const int status = reader.parse();
+  const int status = reader.parse(ParseOptions::forProcessors(ctx.workerCount));
   state.reading = status == 0 ? RunState::ReadToEnd : RunState::Stopped;
   state.lines = reader.lineCounter();
   input.reset();

@@ -48,17 +48,6 @@ struct LargeRelease {
   void operator()(void* block) const { releaseLarge(block, bytes, hugePages); }
 };
 
-// Hands a pool chunks whose pages another thread has already faulted in. A chunk is made and
-// released as allocateLarge(bytes, true) and releaseLarge(..., true) do.
-class ChunkSource {
- public:
-  // A ready chunk of that size, or null when none is ready.
-  virtual void* takeChunk(size_t bytes) = 0;
-
- protected:
-  ~ChunkSource() = default;
-};
-
 // Pool with stable addresses and no reallocation peak: fixed-size chunks, each element
 // constructed once, when it is added.
 template <typename T>
@@ -71,7 +60,6 @@ class ChunkPool {
   static constexpr uint32_t kChunk = 1u << kShift;
   static constexpr size_t kChunkBytes = sizeof(T) * kChunk;
   bool hugePages = false;  // for the chunks still to come
-  ChunkSource* source = nullptr;  // asked first for chunks in huge pages
   uint32_t add(const T& value = T()) {
     uint32_t id;
     push(value, id);
@@ -100,13 +88,11 @@ class ChunkPool {
     tail_ = nullptr;
     count_ = 0;
     hugePages = false;
-    source = nullptr;
   }
 
  private:
   void addChunk() {
-    void* block = hugePages && source ? source->takeChunk(kChunkBytes) : nullptr;
-    if (!block) block = allocateLarge(kChunkBytes, hugePages);
+    void* block = allocateLarge(kChunkBytes, hugePages);
     std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(block), LargeRelease{kChunkBytes, hugePages});
     chunks_.push_back(std::move(chunk));
     tail_ = chunks_.back().get();
@@ -192,7 +178,7 @@ struct JDocument {
   JDocument();
   void clear();
   uint32_t internName(std::string_view name);
-  // Name id, or UINT32_MAX when no node has that name.
+  // Name id, or NameTable::kNone when no node has that name.
   uint32_t lookupName(std::string_view name) const;
   std::string_view nameOf(const JNode& n) const { return names.text(n.name); }
   std::string_view valueOf(const JNode& n) const {

@@ -14,8 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-// Regular input files are read by position, large ones in pieces side by side, and helper threads fault
-// in the memory of the tree.
+// Regular input files are read by position, large ones in pieces side by side.
 #define ZORV_FILE_INPUT 1
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and the arena is left alone
@@ -33,7 +32,6 @@
 namespace zorv {
 
 namespace {
-constexpr uint32_t kNoName = UINT32_MAX;
 // From this input size on the tree is held in huge pages: for small documents the fault of a
 // page is cheaper than clearing a huge one.
 constexpr size_t kLargeInput = size_t{16} << 20;
@@ -45,17 +43,6 @@ constexpr int kMaxNesting = 1000;
 // Inputs lexed in pieces: the lines must fit the counter and the offsets the tokens.
 constexpr size_t kMaxPieceInput = size_t{1} << 31;
 
-unsigned pieceWorkers(const ParseOptions& options) {
-  if (options.lexers) return options.lexers;
-  // The reader builds the tree meanwhile; a few lexers keep ahead of it.
-  const unsigned processors = std::thread::hardware_concurrency();
-  return processors > 1 ? std::min(processors - 1, 6u) : 0;
-}
-
-// The threads that clear the tree's memory: lexed in pieces, the reader fills it faster than
-// one of them clears it.
-unsigned supplyThreads() { return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 3u); }
-
 // Whole pages of the block are kept from huge pages (where a huge page is all or nothing).
 void noHugePages(char* block, size_t bytes) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -65,38 +52,8 @@ void noHugePages(char* block, size_t bytes) {
 }
 #endif
 
-// Equal texts; names are short, so word compares beat a call to memcmp.
-bool sameText(std::string_view a, std::string_view b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* x = a.data();
-  const char* y = b.data();
-  if (n >= 8) {
-    uint64_t u, v;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      std::memcpy(&u, x + i, 8);
-      std::memcpy(&v, y + i, 8);
-      if (u != v) return false;
-    }
-    std::memcpy(&u, x + n - 8, 8);
-    std::memcpy(&v, y + n - 8, 8);
-    return u == v;
-  }
-  if (n >= 4) {
-    uint32_t u, v, s, t;
-    std::memcpy(&u, x, 4);
-    std::memcpy(&v, y, 4);
-    std::memcpy(&s, x + n - 4, 4);
-    std::memcpy(&t, y + n - 4, 4);
-    return u == v && s == t;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (x[i] != y[i]) return false;
-  }
-  return true;
-}
-
 using textscan::copyStringRun;
+using textscan::sameText;
 using textscan::findStringStop;
 using textscan::kStops;
 using textscan::skipWhitespace;
@@ -107,307 +64,7 @@ bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
   return size >= kByteOrderMark.size() && std::memcmp(bytes, kByteOrderMark.data(), kByteOrderMark.size()) == 0;
 }
 
-bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Document
-
-#ifdef __linux__
-namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
-size_t hugePageMultiple(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
-}  // namespace
-#endif
-
-void* allocateLarge(size_t bytes, bool hugePages) {
-#ifdef __linux__
-  if (hugePages) {
-    // Mapped with a huge page's slack, then trimmed to start on a huge-page boundary.
-    const size_t size = hugePageMultiple(bytes);
-    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto at = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (at + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
-    if (aligned > at) munmap(mapped, aligned - at);
-    munmap(reinterpret_cast<void*>(aligned + size), at + kHugePage - aligned);
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, size, MADV_HUGEPAGE);  // a hint: without it the pages are just smaller
-    return block;
-  }
-#endif
-  (void)hugePages;
-  return ::operator new(bytes);
-}
-
-void releaseLarge(void* block, size_t bytes, bool hugePages) noexcept {
-  if (!block) return;
-#ifdef __linux__
-  if (hugePages) {
-    munmap(block, hugePageMultiple(bytes));
-    return;
-  }
-#endif
-  (void)bytes;
-  (void)hugePages;
-  ::operator delete(block);
-}
-
-NameTable::NameTable() { clear(); }
-
-void NameTable::clear() {
-  store_.clear();
-  views_.assign(1, std::string_view());
-  slots_.assign(256, 0);
-  slotHashes_.assign(256, 0);
-}
-
-uint64_t NameTable::hash(std::string_view name) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-  const char* p = name.data();
-  size_t n = name.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  if (n) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-  }
-  return h ^ (h >> 29);
-}
-
-uint32_t NameTable::find(std::string_view name) const {
-  if (name.empty()) return 0;
-  const uint64_t h = hash(name);
-  const auto tag = static_cast<uint32_t>(h);
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = static_cast<size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
-    const uint32_t slot = slots_[i];
-    if (slot == 0) return kNone;
-    if (slotHashes_[i] == tag && sameText(views_[slot - 1], name)) return slot - 1;
-  }
-}
-
-uint32_t NameTable::intern(std::string_view name) {
-  if (name.empty()) return 0;
-  const uint64_t h = hash(name);
-  const auto tag = static_cast<uint32_t>(h);
-  const size_t mask = slots_.size() - 1;
-  size_t i = static_cast<size_t>(h >> 32) & mask;
-  for (;; i = (i + 1) & mask) {
-    const uint32_t slot = slots_[i];
-    if (slot == 0) break;
-    if (slotHashes_[i] == tag && sameText(views_[slot - 1], name)) return slot - 1;
-  }
-  store_.emplace_back(name);
-  views_.push_back(store_.back());  // deque elements never move
-  const auto id = static_cast<uint32_t>(views_.size() - 1);
-  slots_[i] = id + 1;
-  slotHashes_[i] = tag;
-  if (views_.size() * 2 > slots_.size()) grow();
-  return id;
-}
-
-void NameTable::grow() {
-  const size_t size = slots_.size() * 2;
-  slots_.assign(size, 0);
-  slotHashes_.assign(size, 0);
-  for (uint32_t id = 1; id < views_.size(); ++id) {
-    const uint64_t h = hash(views_[id]);
-    size_t i = static_cast<size_t>(h >> 32) & (size - 1);
-    while (slots_[i] != 0) i = (i + 1) & (size - 1);
-    slots_[i] = id + 1;
-    slotHashes_[i] = static_cast<uint32_t>(h);
-  }
-}
-
-JDocument::JDocument() { clear(); }
-
-void JDocument::clear() {
-  nodes.clear();
-  lists.clear();
-  nodes.add();  // index 0 means none
-  lists.add();
-  text.clear();
-  names.clear();
-  successors.assign(1, 0);
-  nameLastList.assign(1, 0);
-  root = 0;
-}
-
-uint32_t JDocument::internName(std::string_view name) {
-  const uint32_t id = names.intern(name);
-  if (id >= successors.size()) {
-    successors.resize(id + 1, 0);
-    nameLastList.resize(id + 1, 0);
-  }
-  return id;
-}
-
-uint32_t JDocument::lookupName(std::string_view name) const {
-  const uint32_t id = names.find(name);
-  return id == NameTable::kNone ? kNoName : id;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Mapped input and the helper thread
-
-#ifdef ZORV_FILE_INPUT
-// The kernel clears every fresh page at its first touch: for a large input that is about half
-// of the parse. Helper threads take it over, a bounded way ahead of the reader: they keep a few
-// chunks of each pool faulted in and the text arena populated past its fill point.
-class JReader::PageSupply final : public ChunkSource {
- public:
-  // The arena is left alone unless populateText is set.
-  PageSupply(JDocument& d, bool populateText)
-      : doc_(d), text_(const_cast<char*>(d.text.data())), textCapacity_(populateText ? d.text.capacity() : 0) {
-    ready_[0].bytes = ChunkPool<JNode>::kChunkBytes;
-    ready_[1].bytes = ChunkPool<JNodeList>::kChunkBytes;
-    textWanted_ = std::min(textCapacity_, kTextAhead);
-  }
-  PageSupply(const PageSupply&) = delete;
-  PageSupply& operator=(const PageSupply&) = delete;
-  ~PageSupply() { stop(); }
-
-  // False when no thread could be started.
-  bool start(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) {
-      try {
-        threads_.emplace_back([this] { run(); });
-      } catch (const std::exception&) {
-        break;
-      }
-    }
-    return !threads_.empty();
-  }
-
-  void* takeChunk(size_t bytes) override {
-    void* chunk = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (Ready& r : ready_) {
-        if (r.bytes == bytes && r.count) {
-          chunk = r.chunks[--r.count];
-          break;
-        }
-      }
-    }
-    if (chunk) wake_.notify_one();
-    return chunk;
-  }
-
-  // The reader moved on; the text arena holds this many bytes.
-  void textFilled(size_t size) {
-    const size_t wanted = std::min(textCapacity_, hugePageMultiple(size + kTextAhead));
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (wanted <= textWanted_) return;
-      textWanted_ = wanted;
-    }
-    wake_.notify_one();
-  }
-
-  // Joins the threads and frees what they made in vain: the unused chunks and the arena's
-  // pages past the text.
-  void stop() noexcept {
-    if (!threads_.empty()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-      }
-      wake_.notify_all();
-      for (std::thread& t : threads_) t.join();
-      threads_.clear();
-    }
-    for (Ready& r : ready_) {
-      while (r.count) releaseLarge(r.chunks[--r.count], r.bytes, true);
-    }
-    const size_t used = hugePageMultiple(doc_.text.size());
-    if (doc_.text.data() == text_ && textReady_ > used) madvise(text_ + used, textReady_ - used, MADV_DONTNEED);
-    textReady_ = 0;
-  }
-
- private:
-  // A few chunks of each pool ahead: lexed in pieces, the reader fills a chunk about as fast as
-  // one thread clears it.
-  static constexpr size_t kReadyChunks = 4;
-  // The arena grows by at most a window of input between two calls of textFilled.
-  static constexpr size_t kTextAhead = 2 * InputFile::kWindow;
-  static constexpr size_t kStep = kHugePage;
-
-  struct Ready {
-    size_t bytes = 0;
-    size_t count = 0;
-    size_t making = 0;
-    void* chunks[kReadyChunks] = {};
-  };
-
-  static void* makeChunk(size_t bytes) noexcept {
-    void* chunk = nullptr;
-    try {
-      chunk = allocateLarge(bytes, true);
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-    for (size_t i = 0; i < bytes; i += 4096) static_cast<volatile char*>(chunk)[i] = 0;
-    return chunk;
-  }
-
-  void run() noexcept {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-      Ready* low = nullptr;
-      if (!chunksFailed_) {
-        for (Ready& r : ready_) {
-          if (r.count + r.making < kReadyChunks && (!low || r.count + r.making < low->count + low->making)) low = &r;
-        }
-      }
-      if (low) {
-        ++low->making;
-        lock.unlock();
-        void* chunk = makeChunk(low->bytes);
-        lock.lock();
-        --low->making;
-        if (chunk) {
-          low->chunks[low->count++] = chunk;
-        } else {
-          chunksFailed_ = true;
-        }
-        continue;
-      }
-      if (textReady_ < textWanted_) {
-        // Populating keeps what the reader wrote meanwhile. The range is taken before it is
-        // done, so that the threads share the arena.
-        const size_t from = textReady_;
-        const size_t to = std::min(textWanted_, from + kStep);
-        textReady_ = to;
-        lock.unlock();
-        const bool done = madvise(text_ + from, to - from, MADV_POPULATE_WRITE) == 0;
-        lock.lock();
-        if (!done) textReady_ = textWanted_ = textCapacity_;
-        continue;
-      }
-      wake_.wait(lock);
-    }
-  }
-
-  JDocument& doc_;
-  char* const text_;
-  const size_t textCapacity_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  Ready ready_[2];
-  size_t textWanted_ = 0;
-  size_t textReady_ = 0;  // populated, or taken by a thread to populate
-  bool chunksFailed_ = false;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -499,7 +156,6 @@ bool JReader::refill() {
 #ifdef ZORV_FILE_INPUT
   if (file_) {
     blockCount_ = file_->next(block_);
-    if (supply_) supply_->textFilled(doc_->text.size());
   } else
 #endif
   {
@@ -1038,7 +694,7 @@ void JReader::parseArray(ListId& slot, int depth) {
 }
 
 int JReader::parse(const ParseOptions& options) {
-  (void)options;  // read only where the input is mapped
+  (void)options;  // read only where the input is a file read by position
   hasPushback_ = false;
   lineBase_ = 1;
   takenAll_ = false;
@@ -1053,17 +709,13 @@ int JReader::parse(const ParseOptions& options) {
   d.clear();
 #ifdef ZORV_FILE_INPUT
   InputFile file;
-  std::unique_ptr<PageSupply> supply;
   std::unique_ptr<PieceLexers> lexers;
   // Every way out of here, a fatal error or running out of memory included, stops the helper
   // threads and drops the mapping.
   struct Finish {
     JReader& reader;
     ~Finish() {
-      JDocument& doc = reader.docMut();
-      doc.nodes.source = doc.lists.source = nullptr;
       if (reader.pieces_) reader.pieces_->stop();
-      if (reader.supply_) reader.supply_->stop();
       if (reader.file_) {
         InputFile& m = *reader.file_;
         if (reader.pieces_) {
@@ -1075,7 +727,6 @@ int JReader::parse(const ParseOptions& options) {
       reader.pieces_ = nullptr;
       reader.piece_ = nullptr;
       reader.lexNext_ = reader.lexEnd_ = nullptr;
-      reader.supply_ = nullptr;
       reader.file_ = nullptr;
       reader.block_ = reader.buffer_;
       reader.blockPos_ = reader.blockCount_ = 0;
@@ -1101,10 +752,10 @@ int JReader::parse(const ParseOptions& options) {
     }
     // A folder or device can report any size: reserve only what the arena can ever hold.
     if (size && size <= UINT32_MAX) {
-      const bool large = size >= kLargeInput;
+      const bool large = options.hugePages && size >= kLargeInput;
       bool inPieces = false;
 #ifdef ZORV_FILE_INPUT
-      const unsigned workers = pieceWorkers(options);
+      const unsigned workers = options.lexers;
       inPieces = file_ && workers && size >= options.pieceInput && size < kMaxPieceInput;
 #endif
       d.nodes.hugePages = d.lists.hugePages = large;
@@ -1112,13 +763,6 @@ int JReader::parse(const ParseOptions& options) {
       // lexers fault in just the pages that they fill.
       d.text.reserve(size + 64, large && !inPieces);
 #ifdef ZORV_FILE_INPUT
-      if (large && file_) {
-        supply = std::make_unique<PageSupply>(d, !inPieces);
-        if (supply->start(supplyThreads())) {
-          supply_ = supply.get();
-          d.nodes.source = d.lists.source = supply_;
-        }
-      }
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());
         noHugePages(texts, d.text.capacity());
@@ -1169,429 +813,6 @@ void JReader::reportStop() {
     default: return;
   }
   report(message, line, ProblemKind::ReadingStopped);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Cursor
-
-void JReader::rewind() {
-  current_ = doc_->root;
-  element_ = 0;
-  hint_ = 0;
-}
-
-int32_t JReader::reportLine() const {
-  const JNode& cur = node(current_);
-  if (cur.members) return doc_->lists[cur.members].line;
-  if (cur.elements) return doc_->lists[cur.elements].line;
-  return cur.line;
-}
-
-void JReader::reportError(std::string_view message, ProblemKind kind) { report(message, reportLine(), kind); }
-
-void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
-  reportProblem(Problem{kind, line, std::string(message)});
-  countProblem();
-  std::string text(message);
-  text += '\n';
-  text += format("   Error occurred at line number %d\n\n", line);
-  if (ConsoleSink* sink = threadConsoleSink()) {
-    sink->report(text, errorLog_);
-    return;
-  }
-  consolePrint(text);
-  if (errorLog_) errorLog_->write(text);
-}
-
-// Only when uses are marked does a lookup cost more than the test of one pointer.
-inline NodeId JReader::found(NodeId member) {
-  if (marks_) marks_->found(current_, member);
-  return member;
-}
-
-NodeId JReader::findId(std::string_view name) {
-  const JNode& cur = node(current_);
-  if (cur.members) {
-    const JNodeList& list = doc_->lists[cur.members];
-    // Converters mostly ask for the members in file order: without repeated names the only
-    // match is most often the member after the last one found.
-    if (!list.namesMayRepeat) {
-      const NodeId guess = hint_ ? node(hint_).next : list.first;
-      if (guess && sameText(doc_->nameOf(node(guess)), name)) return found(hint_ = guess);
-    }
-    const uint32_t id = doc_->lookupName(name);
-    if (id != kNoName) {
-      // Else it is looked for after the last one found, then from the start.
-      const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
-      if (start) {
-        for (NodeId n = start; n; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
-        for (NodeId n = list.first; n && n != start; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
-      } else {
-        for (NodeId n = list.first; n; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
-      }
-    }
-  }
-  if (marks_) marks_->missed(current_, name);
-  if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
-  return 0;
-}
-
-const JNode* JReader::find(std::string_view name) {
-  NodeId n = findId(name);
-  return n ? &node(n) : nullptr;
-}
-
-const JNode* JReader::findNth(std::string_view name, int n) const {
-  const JNode& cur = node(current_);
-  if (!cur.members) return nullptr;
-  uint32_t id = doc_->lookupName(name);
-  if (id == kNoName) return nullptr;
-  for (NodeId m = doc_->lists[cur.members].first; m; m = node(m).next) {
-    if (node(m).name == id && n-- == 0) {
-      if (marks_) marks_->found(current_, m);
-      return &node(m);
-    }
-  }
-  return nullptr;
-}
-
-void JReader::markUses() {
-  if (isCopy_ || marks_) return;
-  ownedMarks_ = std::make_unique<UseMarks>(doc_->nodes.size());
-  marks_ = ownedMarks_.get();
-}
-
-void JReader::useWhole() {
-  if (marks_) marks_->whole(current_);
-}
-
-void JReader::enterNode(NodeId id, bool asArray) {
-  const JNode& n = node(id);
-  if (asArray) {
-    if (!n.elements) cursorFatal(ArrayExpected, "Expected an open Bracket");
-  } else if (!n.members) {
-    cursorFatal(ObjectExpected, "Expected an open Brace");
-  }
-  stack_.push_back(current_);
-  current_ = id;
-  hint_ = 0;
-  if (asArray) element_ = 0;
-}
-
-bool JReader::enterObject(std::string_view name) {
-  NodeId n = findId(name);
-  if (!n) return false;
-  enterNode(n, false);
-  return true;
-}
-
-bool JReader::enterList(std::string_view name) {
-  NodeId n = findId(name);
-  if (!n) return false;
-  enterNode(n, true);
-  return true;
-}
-
-bool JReader::nextElement() {
-  if (!element_) {
-    const JNode& cur = node(current_);
-    element_ = cur.elements ? doc_->lists[cur.elements].first : 0;
-  } else {
-    element_ = node(element_).next;
-  }
-  if (element_) return true;
-  if (optional) return false;
-  throw ConversionAbort{};
-}
-
-void JReader::enterElement() {
-  if (!element_) cursorFatal(ObjectExpected, "Expected an open Brace");
-  enterNode(element_, false);
-}
-
-void JReader::leave() {
-  if (stack_.empty()) fatalError("Import Internal Error");
-  element_ = current_;
-  current_ = stack_.back();
-  hint_ = 0;
-  stack_.pop_back();
-}
-
-int32_t JReader::elementLine() const {
-  if (!element_) return 0;
-  const JNode& e = node(element_);
-  return e.members ? doc_->lists[e.members].line : e.line;
-}
-
-std::string_view JReader::elementText() const {
-  return element_ ? doc_->valueOf(node(element_)) : std::string_view();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Numbers
-
-int64_t JReader::leadingInt64(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && isCSpace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t v = 0;
-  const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-  bool saturated = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    auto digit = static_cast<uint64_t>(text[i] - '0');
-    if (saturated || v > (limit - digit) / 10) {
-      saturated = true;
-      continue;
-    }
-    v = v * 10 + digit;
-  }
-  if (saturated) v = limit;
-  if (negative) return v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(v);
-  return static_cast<int64_t>(v);
-}
-
-double JReader::leadingDouble(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && isCSpace(static_cast<unsigned char>(text[i]))) ++i;
-  const size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return 0.0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-      while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-      i = j;
-    }
-  }
-  std::string number(text.substr(start, i - start));
-  return std::strtod(number.c_str(), nullptr);
-}
-
-namespace {
-int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Typed reads
-
-std::string JReader::getString(std::string_view name) {
-  const JNode* n = find(name);
-  return n ? std::string(textOf(n)) : std::string();
-}
-
-bool JReader::loadString(std::string_view name, std::string& out) {
-  const JNode* n = find(name);
-  out = n ? std::string(textOf(n)) : std::string();
-  return n != nullptr;
-}
-
-bool JReader::readString(std::string_view name, std::string& out) {
-  const JNode* n = find(name);
-  if (n) out = std::string(textOf(n));
-  return n != nullptr;
-}
-
-int32_t JReader::getInt(std::string_view name) {
-  const JNode* n = find(name);
-  return n ? low32(leadingInt64(textOf(n))) : 0;
-}
-
-bool JReader::loadInt(std::string_view name, int32_t& out) {
-  const JNode* n = find(name);
-  out = n ? low32(leadingInt64(textOf(n))) : 0;
-  return n != nullptr;
-}
-
-bool JReader::readInt(std::string_view name, int32_t& out) {
-  const JNode* n = find(name);
-  if (n) out = low32(leadingInt64(textOf(n)));
-  return n != nullptr;
-}
-
-bool JReader::readInt(std::string_view name, uint32_t& out) {
-  const JNode* n = find(name);
-  if (n) out = static_cast<uint32_t>(static_cast<uint64_t>(leadingInt64(textOf(n))));
-  return n != nullptr;
-}
-
-bool JReader::readShort(std::string_view name, int16_t& out) {
-  const JNode* n = find(name);
-  if (n) out = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(leadingInt64(textOf(n)))));
-  return n != nullptr;
-}
-
-bool JReader::readShort(std::string_view name, uint16_t& out) {
-  const JNode* n = find(name);
-  if (n) out = static_cast<uint16_t>(static_cast<uint64_t>(leadingInt64(textOf(n))));
-  return n != nullptr;
-}
-
-bool JReader::readByte(std::string_view name, int8_t& out) {
-  const JNode* n = find(name);
-  if (n) out = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint64_t>(leadingInt64(textOf(n)))));
-  return n != nullptr;
-}
-
-bool JReader::readByte(std::string_view name, uint8_t& out) {
-  const JNode* n = find(name);
-  if (n) out = static_cast<uint8_t>(static_cast<uint64_t>(leadingInt64(textOf(n))));
-  return n != nullptr;
-}
-
-bool JReader::readInt64(std::string_view name, int64_t& out) {
-  const JNode* n = find(name);
-  if (n) out = leadingInt64(textOf(n));
-  return n != nullptr;
-}
-
-double JReader::getDouble(std::string_view name) {
-  const JNode* n = find(name);
-  return n ? leadingDouble(textOf(n)) : 0.0;
-}
-
-bool JReader::loadDouble(std::string_view name, double& out) {
-  const JNode* n = find(name);
-  out = n ? leadingDouble(textOf(n)) : 0.0;
-  return n != nullptr;
-}
-
-bool JReader::loadBool(std::string_view name, bool& out) {
-  const JNode* n = find(name);
-  if (!n) {
-    out = false;
-    return false;
-  }
-  std::string_view t = textOf(n);
-  if (t == "false") {
-    out = false;
-  } else if (t == "true") {
-    out = true;
-  } else {
-    out = low32(leadingInt64(t)) != 0;
-  }
-  return true;
-}
-
-bool JReader::getBool(std::string_view name) {
-  bool v = false;
-  loadBool(name, v);
-  return v;
-}
-
-bool JReader::loadBoolInt(std::string_view name, int32_t& out) {
-  const JNode* n = find(name);
-  if (!n) {
-    out = 0;
-    return false;
-  }
-  std::string_view t = textOf(n);
-  out = (t == "false" || t == "0" || t.empty()) ? 0 : 1;
-  return true;
-}
-
-bool JReader::loadBoolByte(std::string_view name, uint8_t& out) {
-  const JNode* n = find(name);
-  if (!n) {
-    out = 0;
-    return false;
-  }
-  std::string_view t = textOf(n);
-  out = (t == "true" || t == "1") ? 1 : 0;
-  return true;
-}
-
-std::string JReader::getYesNo(std::string_view name) {
-  const JNode* n = find(name);
-  return n && textOf(n) == "1" ? "yes" : "no";
-}
-
-bool JReader::readIntArray(std::string_view name, int32_t* out, int n) {
-  const JNode* array = find(name);
-  if (!array) return false;
-  NodeId e = array->elements ? doc_->lists[array->elements].first : 0;
-  for (int i = 0; i < n; ++i) {
-    if (!e) cursorFatal(TooFewElements, "Too few emements in array");
-    std::string_view t = textOf(&node(e));
-    uint32_t value = 0;
-    bool negative = false;
-    for (char c : t) {
-      if (c == ',') break;
-      if (c == '-') {
-        negative = !negative;
-      } else {
-        value = value * 10u + static_cast<uint32_t>(static_cast<unsigned char>(c) - '0');
-      }
-    }
-    out[i] = static_cast<int32_t>(negative ? 0u - value : value);
-    e = node(e).next;
-  }
-  return true;
-}
-
-bool JReader::loadEnum(std::string_view name, int32_t& out, int count, const std::string_view* names) {
-  const JNode* n = find(name);
-  out = 0;
-  if (!n) return false;
-  std::string_view t = textOf(n);
-  for (int i = 0; i < count; ++i) {
-    if (names[i] == t) {
-      out = i;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool JReader::loadEnumByte(std::string_view name, uint8_t& out, int count, const std::string_view* names) {
-  int32_t v = 0;
-  bool found = loadEnum(name, v, count, names);
-  out = static_cast<uint8_t>(v);
-  return found;
-}
-
-bool JReader::readFlagList(std::string_view name, uint32_t& out, int count, const std::string_view* names) {
-  out = 0;
-  if (!enterList(name)) return false;
-  for (;;) {
-    optional = true;
-    if (!nextElement()) break;
-    std::string_view t = elementText();
-    for (int i = 0; i < count && i < 32; ++i) {
-      if (names[i] == t) {
-        out |= 1u << i;
-        break;
-      }
-    }
-  }
-  leave();
-  return true;
-}
-
-bool JReader::readFlagListByte(std::string_view name, uint8_t& out, int count, const std::string_view* names) {
-  uint32_t bits = 0;
-  bool found = readFlagList(name, bits, count, names);
-  out = static_cast<uint8_t>(bits);
-  return found;
-}
-
-bool JReader::readHexBlob(std::string_view name, std::string& out) {
-  (void)name;
-  (void)out;
-  notImplemented(15037);
 }
 
 }  // namespace zorv

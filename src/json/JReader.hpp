@@ -1,8 +1,23 @@
 #pragma once
-// JSON reader and cursor. The main reader parses the whole design once into a JDocument; a copy
-// of a reader is a cursor on the same tree. Naming rule of the typed reads: get... returns the
-// value, read... leaves the target unchanged when the name is missing, load... sets it to zero,
-// empty or false. A missing name is reported unless `optional` is set (sticky).
+// The JSON document library: the design is read once into a tree, walked by cursors with typed
+// reads, and the target's files are written as they go. Its files:
+//   InputFile      a regular input file read by position into the reader's memory (the one
+//                  place with the system's file calls); other streams are read in blocks.
+//   TextScans, WordScan   the tokenizer's byte scans (whitespace, string and word stops).
+//   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads.
+//   JReader.cpp    the parse: the reader's own tokenizer or the lexed pieces, the tree builder,
+//                  the report of a parse that stops early.
+//   JNode, TreeMemory   the tree: nodes and lists in chunked pools, texts in one arena, names
+//                  interned.
+//   Cursor.cpp     navigation by name and position, the reports of missing names, typed reads.
+//   JWriter        the streaming writer of the target's JSON layout.
+//   EnumTables, Phrases   the name and phrase tables that readers and writers share.
+//
+// JReader: the main reader parses the whole design once into a JDocument; a copy of a reader is
+// a cursor on the same tree. Naming rule of the typed reads: get... returns the value, read...
+// leaves the target unchanged when the name is missing, load... sets it to zero, empty or false.
+// A missing name is reported unless `optional` is set (sticky).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "json/JNode.hpp"
@@ -25,14 +41,23 @@ struct LexPiece;
 struct LexToken;
 
 // How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
-// by side in pieces of about pieceBytes by that many lexer threads (0: as many as the processors
-// but one, at most six; none on one processor).
+// by side in pieces of about pieceBytes by that many lexer threads (none: by the reader alone).
 struct ParseOptions {
   static constexpr size_t kPieceInput = size_t{16} << 20;
   static constexpr size_t kPieceBytes = size_t{2} << 20;
+  // What a run on that many processors uses: the reader builds the tree meanwhile, and a few
+  // lexers keep ahead of it.
+  static ParseOptions forProcessors(unsigned processors) {
+    ParseOptions options;
+    options.lexers = processors > 1 ? std::min(processors - 1, 6u) : 0;
+    return options;
+  }
   size_t pieceInput = kPieceInput;
   size_t pieceBytes = kPieceBytes;
   unsigned lexers = 0;
+  // The tree of an input of 16 MB or more in transparent huge pages (where the system offers
+  // them): fewer page faults, each clearing more.
+  bool hugePages = true;
   // For fault tests: the piece that holds this input offset fails as if memory ran out; a call
   // once a regular input file is opened, before anything of it is read.
   size_t outOfMemoryAt = SIZE_MAX;
@@ -112,15 +137,23 @@ class JReader {
   std::string getString(std::string_view name);
   bool loadString(std::string_view name, std::string& out);
   bool readString(std::string_view name, std::string& out);
-  int32_t getInt(std::string_view name);
-  bool loadInt(std::string_view name, int32_t& out);
-  bool readInt(std::string_view name, int32_t& out);
-  bool readInt(std::string_view name, uint32_t& out);
-  bool readShort(std::string_view name, int16_t& out);
-  bool readShort(std::string_view name, uint16_t& out);
-  bool readByte(std::string_view name, int8_t& out);
-  bool readByte(std::string_view name, uint8_t& out);
-  bool readInt64(std::string_view name, int64_t& out);
+  // The integers: the leading decimal integer of the text, cut to the target's width.
+  int32_t getInt(std::string_view name) {
+    int32_t value = 0;
+    readInteger(name, value);
+    return value;
+  }
+  bool loadInt(std::string_view name, int32_t& out) {
+    out = 0;
+    return readInteger(name, out);
+  }
+  bool readInt(std::string_view name, int32_t& out) { return readInteger(name, out); }
+  bool readInt(std::string_view name, uint32_t& out) { return readInteger(name, out); }
+  bool readShort(std::string_view name, int16_t& out) { return readInteger(name, out); }
+  bool readShort(std::string_view name, uint16_t& out) { return readInteger(name, out); }
+  bool readByte(std::string_view name, int8_t& out) { return readInteger(name, out); }
+  bool readByte(std::string_view name, uint8_t& out) { return readInteger(name, out); }
+  bool readInt64(std::string_view name, int64_t& out) { return readInteger(name, out); }
   double getDouble(std::string_view name);
   bool loadDouble(std::string_view name, double& out);
   bool loadBool(std::string_view name, bool& out);
@@ -155,12 +188,16 @@ class JReader {
   // Number conversions of the typed reads, usable on any text.
   static int64_t leadingInt64(std::string_view text);  // saturates at the 64-bit range
   static double leadingDouble(std::string_view text);
+  // The low bits of a number for an integer of T's width, as the usual 64-bit C library cuts it.
+  template <typename T>
+  static T lowBits(int64_t value) {
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<uint64_t>(value)));
+  }
 
   const JDocument& doc() const { return *doc_; }
   int32_t lineCounter() const { return line_; }
 
  private:
-  class PageSupply;
   // Tokenizer and parser.
   enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
   int nextChar();
@@ -191,6 +228,12 @@ class JReader {
   [[noreturn]] void inputChanged();
   [[noreturn]] void cursorFatal(int newStatus, const char* text);
   void setStatus(int s);
+  template <typename T>
+  bool readInteger(std::string_view name, T& out) {
+    const JNode* n = find(name);
+    if (n) out = lowBits<T>(leadingInt64(textOf(n)));
+    return n != nullptr;
+  }
   void enterNode(NodeId node, bool asArray);
   NodeId findId(std::string_view name);
   NodeId found(NodeId member);
@@ -230,7 +273,6 @@ class JReader {
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
   InputFile* file_ = nullptr;  // a regular input file, during parse()
-  PageSupply* supply_ = nullptr;
   // Lexed in pieces: the tokens of the current piece still to take and the line its first byte
   // is on.
   PieceLexers* pieces_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
 
 #include "json/TextScans.hpp"
 
@@ -211,8 +210,10 @@ PieceLexers::PieceLexers(const InputFile& input, size_t begin, char* texts, size
       pieceBytes_(pieceBytes ? pieceBytes : 1),
       workers_(workers ? workers : 1),
       cut_(begin) {
-  // A few pieces more than workers wait for the reader, so that none of them idles.
-  slots_.resize(2 * size_t{workers_} + 2);
+  // A few pieces more than workers wait for the reader, so that none of them idles; never more
+  // slots (each with its bytes and tokens) than the input has pieces.
+  const size_t pieces = size_ > begin ? (size_ - begin + pieceBytes_ - 1) / pieceBytes_ : 1;
+  slots_.resize(std::min(2 * size_t{workers_} + 2, pieces));
 }
 
 // nextCut over the file: a few kilobytes around the point are read, and more only when no line
@@ -276,14 +277,7 @@ bool PieceLexers::start() {
   // does better there.
   const LexPiece& first = slots_[0].piece;
   if (first.end - first.begin > std::max(16 * pieceBytes_, size_t{64} << 20)) return false;
-  for (unsigned i = 0; i < workers_; ++i) {
-    try {
-      threads_.emplace_back([this] { run(); });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  return !threads_.empty();
+  return threads_.start(workers_, [this](unsigned) { run(); }) > 0;
 }
 
 const LexPiece* PieceLexers::next() {
@@ -310,14 +304,14 @@ const LexPiece* PieceLexers::next() {
   return &slot.piece;
 }
 
-void PieceLexers::stop() noexcept {
+void PieceLexers::stop() noexcept { threads_.stopAndWait(); }
+
+void PieceLexers::stopping() noexcept {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   work_.notify_all();
-  for (std::thread& t : threads_) t.join();
-  threads_.clear();
 }
 
 void PieceLexers::run() noexcept {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "json/InputFile.hpp"
+#include "platform/Workers.hpp"
 
 namespace zorv {
 
@@ -103,6 +103,7 @@ class PieceLexers {
     bool done = false;
   };
   bool define(Slot& slot);
+  void stopping() noexcept;
   size_t findCut(size_t floor, size_t from);
   void run() noexcept;
 
@@ -121,7 +122,7 @@ class PieceLexers {
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
-  std::vector<std::thread> threads_;
+  WorkerThreads threads_{[this] { stopping(); }};
 };
 
 }  // namespace zorv

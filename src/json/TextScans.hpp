@@ -2,6 +2,9 @@
 // The tokenizer's scans over a block of input, shared by the reader's own tokenizer and the
 // lexers that take a large input in pieces side by side.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "json/WordScan.hpp"
 
@@ -127,6 +130,37 @@ inline size_t copyStringRun(const unsigned char* block, size_t pos, size_t count
 #endif
   while (pos < count && !kStops.inString[block[pos]]) *out++ = static_cast<char>(block[pos++]);
   return pos - start;
+}
+
+// Equal texts; names are short, so word compares beat a call to memcmp.
+inline bool sameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    uint64_t u, v;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&u, x + i, 8);
+      std::memcpy(&v, y + i, 8);
+      if (u != v) return false;
+    }
+    std::memcpy(&u, x + n - 8, 8);
+    std::memcpy(&v, y + n - 8, 8);
+    return u == v;
+  }
+  if (n >= 4) {
+    uint32_t u, v, s, t;
+    std::memcpy(&u, x, 4);
+    std::memcpy(&v, y, 4);
+    std::memcpy(&s, x + n - 4, 4);
+    std::memcpy(&t, y + n - 4, 4);
+    return u == v && s == t;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace zorv::textscan

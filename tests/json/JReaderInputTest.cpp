@@ -393,7 +393,7 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
   // In pieces (as large inputs are read), and in windows of the mapping.
-  const std::string tree = expectSame(json, ParseOptions());
+  const std::string tree = expectSame(json, ParseOptions::forProcessors(4));
   EXPECT_EQ(expectSame(json, inPieces(0, 0)), tree);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
@@ -427,7 +427,7 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
       ConsoleCapture capture;
       bool aborted = false;
       try {
-        reader.parse();
+        reader.parse(ParseOptions::forProcessors(4));
       } catch (const ConversionAbort&) {
         aborted = true;
       }

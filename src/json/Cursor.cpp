@@ -1,0 +1,387 @@
+#include "json/JReader.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "json/TextScans.hpp"
+#include "json/UseMarks.hpp"
+#include "platform/Console.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/OutputFile.hpp"
+
+namespace zorv {
+
+namespace {
+using textscan::sameText;
+
+bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+
+void JReader::rewind() {
+  current_ = doc_->root;
+  element_ = 0;
+  hint_ = 0;
+}
+
+int32_t JReader::reportLine() const {
+  const JNode& cur = node(current_);
+  if (cur.members) return doc_->lists[cur.members].line;
+  if (cur.elements) return doc_->lists[cur.elements].line;
+  return cur.line;
+}
+
+void JReader::reportError(std::string_view message, ProblemKind kind) { report(message, reportLine(), kind); }
+
+void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
+  reportProblem(Problem{kind, line, std::string(message)});
+  countProblem();
+  std::string text(message);
+  text += '\n';
+  text += format("   Error occurred at line number %d\n\n", line);
+  if (ConsoleSink* sink = threadConsoleSink()) {
+    sink->report(text, errorLog_);
+    return;
+  }
+  consolePrint(text);
+  if (errorLog_) errorLog_->write(text);
+}
+
+// Only when uses are marked does a lookup cost more than the test of one pointer.
+inline NodeId JReader::found(NodeId member) {
+  if (marks_) marks_->found(current_, member);
+  return member;
+}
+
+NodeId JReader::findId(std::string_view name) {
+  const JNode& cur = node(current_);
+  if (cur.members) {
+    const JNodeList& list = doc_->lists[cur.members];
+    // Converters mostly ask for the members in file order: without repeated names the only
+    // match is most often the member after the last one found.
+    if (!list.namesMayRepeat) {
+      const NodeId guess = hint_ ? node(hint_).next : list.first;
+      if (guess && sameText(doc_->nameOf(node(guess)), name)) return found(hint_ = guess);
+    }
+    const uint32_t id = doc_->lookupName(name);
+    if (id != NameTable::kNone) {
+      // Else it is looked for after the last one found, then from the start.
+      const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
+      if (start) {
+        for (NodeId n = start; n; n = node(n).next) {
+          if (node(n).name == id) return found(hint_ = n);
+        }
+        for (NodeId n = list.first; n && n != start; n = node(n).next) {
+          if (node(n).name == id) return found(hint_ = n);
+        }
+      } else {
+        for (NodeId n = list.first; n; n = node(n).next) {
+          if (node(n).name == id) return found(hint_ = n);
+        }
+      }
+    }
+  }
+  if (marks_) marks_->missed(current_, name);
+  if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
+  return 0;
+}
+
+const JNode* JReader::find(std::string_view name) {
+  NodeId n = findId(name);
+  return n ? &node(n) : nullptr;
+}
+
+const JNode* JReader::findNth(std::string_view name, int n) const {
+  const JNode& cur = node(current_);
+  if (!cur.members) return nullptr;
+  uint32_t id = doc_->lookupName(name);
+  if (id == NameTable::kNone) return nullptr;
+  for (NodeId m = doc_->lists[cur.members].first; m; m = node(m).next) {
+    if (node(m).name == id && n-- == 0) {
+      if (marks_) marks_->found(current_, m);
+      return &node(m);
+    }
+  }
+  return nullptr;
+}
+
+void JReader::markUses() {
+  if (isCopy_ || marks_) return;
+  ownedMarks_ = std::make_unique<UseMarks>(doc_->nodes.size());
+  marks_ = ownedMarks_.get();
+}
+
+void JReader::useWhole() {
+  if (marks_) marks_->whole(current_);
+}
+
+void JReader::enterNode(NodeId id, bool asArray) {
+  const JNode& n = node(id);
+  if (asArray) {
+    if (!n.elements) cursorFatal(ArrayExpected, "Expected an open Bracket");
+  } else if (!n.members) {
+    cursorFatal(ObjectExpected, "Expected an open Brace");
+  }
+  stack_.push_back(current_);
+  current_ = id;
+  hint_ = 0;
+  if (asArray) element_ = 0;
+}
+
+bool JReader::enterObject(std::string_view name) {
+  NodeId n = findId(name);
+  if (!n) return false;
+  enterNode(n, false);
+  return true;
+}
+
+bool JReader::enterList(std::string_view name) {
+  NodeId n = findId(name);
+  if (!n) return false;
+  enterNode(n, true);
+  return true;
+}
+
+bool JReader::nextElement() {
+  if (!element_) {
+    const JNode& cur = node(current_);
+    element_ = cur.elements ? doc_->lists[cur.elements].first : 0;
+  } else {
+    element_ = node(element_).next;
+  }
+  if (element_) return true;
+  if (optional) return false;
+  throw ConversionAbort{};
+}
+
+void JReader::enterElement() {
+  if (!element_) cursorFatal(ObjectExpected, "Expected an open Brace");
+  enterNode(element_, false);
+}
+
+void JReader::leave() {
+  if (stack_.empty()) fatalError("Import Internal Error");
+  element_ = current_;
+  current_ = stack_.back();
+  hint_ = 0;
+  stack_.pop_back();
+}
+
+int32_t JReader::elementLine() const {
+  if (!element_) return 0;
+  const JNode& e = node(element_);
+  return e.members ? doc_->lists[e.members].line : e.line;
+}
+
+std::string_view JReader::elementText() const {
+  return element_ ? doc_->valueOf(node(element_)) : std::string_view();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+int64_t JReader::leadingInt64(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isCSpace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t v = 0;
+  const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+  bool saturated = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    auto digit = static_cast<uint64_t>(text[i] - '0');
+    if (saturated || v > (limit - digit) / 10) {
+      saturated = true;
+      continue;
+    }
+    v = v * 10 + digit;
+  }
+  if (saturated) v = limit;
+  if (negative) return v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(v);
+  return static_cast<int64_t>(v);
+}
+
+double JReader::leadingDouble(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isCSpace(static_cast<unsigned char>(text[i]))) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+      i = j;
+    }
+  }
+  std::string number(text.substr(start, i - start));
+  return std::strtod(number.c_str(), nullptr);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Typed reads
+
+std::string JReader::getString(std::string_view name) {
+  const JNode* n = find(name);
+  return n ? std::string(textOf(n)) : std::string();
+}
+
+bool JReader::loadString(std::string_view name, std::string& out) {
+  const JNode* n = find(name);
+  out = n ? std::string(textOf(n)) : std::string();
+  return n != nullptr;
+}
+
+bool JReader::readString(std::string_view name, std::string& out) {
+  const JNode* n = find(name);
+  if (n) out = std::string(textOf(n));
+  return n != nullptr;
+}
+
+double JReader::getDouble(std::string_view name) {
+  const JNode* n = find(name);
+  return n ? leadingDouble(textOf(n)) : 0.0;
+}
+
+bool JReader::loadDouble(std::string_view name, double& out) {
+  const JNode* n = find(name);
+  out = n ? leadingDouble(textOf(n)) : 0.0;
+  return n != nullptr;
+}
+
+bool JReader::loadBool(std::string_view name, bool& out) {
+  const JNode* n = find(name);
+  if (!n) {
+    out = false;
+    return false;
+  }
+  std::string_view t = textOf(n);
+  if (t == "false") {
+    out = false;
+  } else if (t == "true") {
+    out = true;
+  } else {
+    out = lowBits<int32_t>(leadingInt64(t)) != 0;
+  }
+  return true;
+}
+
+bool JReader::getBool(std::string_view name) {
+  bool v = false;
+  loadBool(name, v);
+  return v;
+}
+
+bool JReader::loadBoolInt(std::string_view name, int32_t& out) {
+  const JNode* n = find(name);
+  if (!n) {
+    out = 0;
+    return false;
+  }
+  std::string_view t = textOf(n);
+  out = (t == "false" || t == "0" || t.empty()) ? 0 : 1;
+  return true;
+}
+
+bool JReader::loadBoolByte(std::string_view name, uint8_t& out) {
+  const JNode* n = find(name);
+  if (!n) {
+    out = 0;
+    return false;
+  }
+  std::string_view t = textOf(n);
+  out = (t == "true" || t == "1") ? 1 : 0;
+  return true;
+}
+
+std::string JReader::getYesNo(std::string_view name) {
+  const JNode* n = find(name);
+  return n && textOf(n) == "1" ? "yes" : "no";
+}
+
+bool JReader::readIntArray(std::string_view name, int32_t* out, int n) {
+  const JNode* array = find(name);
+  if (!array) return false;
+  NodeId e = array->elements ? doc_->lists[array->elements].first : 0;
+  for (int i = 0; i < n; ++i) {
+    if (!e) cursorFatal(TooFewElements, "Too few emements in array");
+    std::string_view t = textOf(&node(e));
+    uint32_t value = 0;
+    bool negative = false;
+    for (char c : t) {
+      if (c == ',') break;
+      if (c == '-') {
+        negative = !negative;
+      } else {
+        value = value * 10u + static_cast<uint32_t>(static_cast<unsigned char>(c) - '0');
+      }
+    }
+    out[i] = static_cast<int32_t>(negative ? 0u - value : value);
+    e = node(e).next;
+  }
+  return true;
+}
+
+bool JReader::loadEnum(std::string_view name, int32_t& out, int count, const std::string_view* names) {
+  const JNode* n = find(name);
+  out = 0;
+  if (!n) return false;
+  std::string_view t = textOf(n);
+  for (int i = 0; i < count; ++i) {
+    if (names[i] == t) {
+      out = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool JReader::loadEnumByte(std::string_view name, uint8_t& out, int count, const std::string_view* names) {
+  int32_t v = 0;
+  bool found = loadEnum(name, v, count, names);
+  out = static_cast<uint8_t>(v);
+  return found;
+}
+
+bool JReader::readFlagList(std::string_view name, uint32_t& out, int count, const std::string_view* names) {
+  out = 0;
+  if (!enterList(name)) return false;
+  for (;;) {
+    optional = true;
+    if (!nextElement()) break;
+    std::string_view t = elementText();
+    for (int i = 0; i < count && i < 32; ++i) {
+      if (names[i] == t) {
+        out |= 1u << i;
+        break;
+      }
+    }
+  }
+  leave();
+  return true;
+}
+
+bool JReader::readFlagListByte(std::string_view name, uint8_t& out, int count, const std::string_view* names) {
+  uint32_t bits = 0;
+  bool found = readFlagList(name, bits, count, names);
+  out = static_cast<uint8_t>(bits);
+  return found;
+}
+
+bool JReader::readHexBlob(std::string_view name, std::string& out) {
+  (void)name;
+  (void)out;
+  notImplemented(15037);
+}
+
+}  // namespace zorv
