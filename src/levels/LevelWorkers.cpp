@@ -356,6 +356,8 @@ class LevelWorkers {
 }  // namespace
 
 bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
+  // On one processor workers would only take turns with the main thread. From two on they pay:
+  // the main thread does little more than show texts and rename files.
   if (ctx.workerCount < 2) return false;
   Shared shared;
   std::vector<std::unique_ptr<LevelJob>> jobs;
