@@ -34,7 +34,6 @@ bool readPiece(std::FILE* file, std::string& piece) {
   return !piece.empty();
 }
 
-// The strings of one piece; a problem prints the piece and keeps what was read before it.
 // A line of the art map that cannot be read: its console text, and a problem at its line.
 void artMapLineProblem(const char* message, const std::string& line, int32_t lineNumber) {
   consoleProblem(std::string(message) + ":\n" + line + "\n");
@@ -49,6 +48,7 @@ void artMiss(std::string message) {
   reportProblem(Problem{ProblemKind::ArtMapping, line > 0 ? line : 1, std::move(message)});
 }
 
+// The strings of one piece; a problem prints the piece and keeps what was read before it.
 ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line, int32_t lineNumber) {
   ArtMapRow row;
   size_t i = 0;

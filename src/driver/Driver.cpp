@@ -292,7 +292,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   ctx.inputFolder = folderOf(path);
   ctx.workerCount = options.workers ? options.workers : processorCount();
   ctx.discardOutputs = line.check;
-  const std::string artMapPath = ctx.inputFolder + "ZORVArtMap.txt";
+  const std::string& artMapPath = state.artMapPath;
   {
     FilePtr artMap = openForReading(artMapPath, reason);
     if (!artMap) {

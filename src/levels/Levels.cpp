@@ -76,8 +76,8 @@ void writeBackgroundSets(const RunContext& ctx, JWriter& writer, const BackdropS
   writer.endArray();
 }
 
-// A fatal error while a level is converted names it.
-// The level, at the line of its opening brace until a record of it is converted.
+// A fatal error while a level is converted names it, and the line of its opening brace until a
+// record of it is converted.
 ConversionPlace levelPlace(int32_t id, const JReader& level) {
   ConversionPlace place;
   place.hasLevel = true;
