@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -150,7 +152,11 @@ class LevelJob : public ConsoleSink {
             break;
           }
           case Entry::Close:
-            if (!place(runCtx)) fatalError(format("Cannot write output file '%s'", fileName_.c_str()));
+            if (!place(runCtx)) {
+              const int error = errno;
+              fatalError(format("Cannot write output file '%s'", fileName_.c_str()),
+                         fileWhere(runCtx.outputPath(fileName_), error ? std::strerror(error) : "cannot be replaced") + "\n");
+            }
             for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
             runCtx.mapWidth = ctx_->mapWidth;
             runCtx.mapHeight = ctx_->mapHeight;
