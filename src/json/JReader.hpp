@@ -33,12 +33,8 @@
 
 namespace zorv {
 
-class InputFile;
 class OutputFile;
 class UseMarks;
-class PieceLexers;
-struct LexPiece;
-struct LexToken;
 
 // How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
 // by side in pieces of about pieceBytes by that many lexer threads (none: by the reader alone).
@@ -198,34 +194,6 @@ class JReader {
   int32_t lineCounter() const { return line_; }
 
  private:
-  // Tokenizer and parser.
-  enum Token { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
-  int nextChar();
-  bool refill();
-  void countLine();
-  void countLines(unsigned n);
-  void countLinesSlowly(unsigned n);
-  Token nextToken(bool name = false);
-  Token nextTokenQuick();
-  static Token closerToken(int c);
-  Token token(bool name = false);
-  Token tokenQuick();
-  Token pieceToken(bool name);
-  void pieceLine(const LexToken& t);
-  JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName);
-  JNode* takeElements(JNodeList& elements, JNode* last);
-  JNode* takeValue(JNodeList& list, JNode* last, uint32_t name, const LexToken& value);
-  bool nextPiece();
-  size_t piecesTaken() const noexcept;
-  Token quotedString(bool name);
-  Token bareWord(int first);
-  std::string_view tokenText() const;
-  size_t tokenLength() const;
-  void parseObject(ListId& slot, int depth);
-  void parseArray(ListId& slot, int depth);
-  bool parseValue(Token t, JNode& node, int depth);
-  [[noreturn]] void syntaxFatal(int newStatus, const char* text);
-  [[noreturn]] void inputChanged();
   [[noreturn]] void cursorFatal(int newStatus, const char* text);
   void setStatus(int s);
   template <typename T>
@@ -256,36 +224,7 @@ class JReader {
   bool released_ = false;
   bool complete_ = false;  // parsed to the root's closing brace
   int32_t line_ = 1;
-  uint32_t linesUntil_ = 1000;  // from this count on, counting lines takes the slow way
   int32_t errorLine_ = 0;
-
-  // Tokenizer state (main reader only).
-  size_t tokenStart_ = 0;  // where the last value token's text begins in the text arena
-  size_t tokenLength_ = 0;  // its length, when lexed in pieces (else it ends the arena)
-  bool nameInBlock_ = false;  // the last token is a member name still in the block
-  std::string_view blockName_;
-  bool nameKnown_ = false;  // the last token is a member name interned already
-  uint32_t knownName_ = 0;
-  bool hasPushback_ = false;
-  int pushback_ = 0;
-  // The bytes being read: the 1000-byte buffer, or during parse() a window of a mapped input.
-  const unsigned char* block_ = buffer_;
-  size_t blockCount_ = 0;
-  size_t blockPos_ = 0;
-  InputFile* file_ = nullptr;  // a regular input file, during parse()
-  // Lexed in pieces: the tokens of the current piece still to take and the line its first byte
-  // is on.
-  PieceLexers* pieces_ = nullptr;
-  const LexPiece* piece_ = nullptr;
-  const LexToken* lexNext_ = nullptr;
-  const LexToken* lexEnd_ = nullptr;
-  int64_t lineBase_ = 1;
-  bool takenAll_ = false;       // to the end of the input, and asked for more
-  bool closerPending_ = false;  // the second token of a merged pair is next
-  bool closerTaken_ = false;    // the last token taken is one
-  Token pendingCloser_ = TNone;
-  std::vector<uint32_t> pieceNames_;  // the current piece's names, interned
-  unsigned char buffer_[1000];
 };
 
 }  // namespace zorv
