@@ -279,7 +279,9 @@ def processor_sets(choice):
         return [("all", None)], "this system sets no affinity: all processors only"
     allowed = sorted(os.sched_getaffinity(0))
     picked = [int(c) for c in choice.split(",")] if choice else allowed[:2]
-    if any(c not in allowed for c in picked) or len(set(picked)) != len(picked) or not picked:
+    wanted = min(2, len(allowed))
+    if any(c not in allowed for c in picked) or len(set(picked)) != len(picked) \
+            or len(picked) != wanted:
         sys.exit(f"--cpus {choice}: not two distinct processors of {allowed}")
     sets = [(f"all ({len(allowed)})", None)]
     note = None
