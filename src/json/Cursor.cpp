@@ -1,8 +1,10 @@
 #include "json/JReader.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "json/Phrases.hpp"
 #include "json/TextScans.hpp"
 #include "json/UseMarks.hpp"
 #include "platform/Console.hpp"
@@ -336,14 +338,10 @@ bool JReader::loadEnum(std::string_view name, int32_t& out, int count, const std
   const JNode* n = find(name);
   out = 0;
   if (!n) return false;
-  std::string_view t = textOf(n);
-  for (int i = 0; i < count; ++i) {
-    if (names[i] == t) {
-      out = i;
-      return true;
-    }
-  }
-  return false;
+  const int i = nameIndex(names, count, textOf(n));
+  if (i < 0) return false;
+  out = i;
+  return true;
 }
 
 bool JReader::loadEnumByte(std::string_view name, uint8_t& out, int count, const std::string_view* names) {
@@ -359,13 +357,8 @@ bool JReader::readFlagList(std::string_view name, uint32_t& out, int count, cons
   for (;;) {
     optional = true;
     if (!nextElement()) break;
-    std::string_view t = elementText();
-    for (int i = 0; i < count && i < 32; ++i) {
-      if (names[i] == t) {
-        out |= 1u << i;
-        break;
-      }
-    }
+    const int i = nameIndex(names, std::min(count, 32), elementText());
+    if (i >= 0) out |= 1u << i;
   }
   leave();
   return true;

@@ -57,16 +57,22 @@ std::string_view phraseOf(const PhraseTable<Value, N>& table, const typename Fro
   return otherwise;
 }
 
-// The index of the first of the names equal to text, as an enumeration table is searched.
+// The search of an enumeration table: the index of the first of the count names equal to
+// text, or -1.
+inline int nameIndex(const std::string_view* names, int count, std::string_view text) {
+  for (int i = 0; i < count; ++i) {
+    if (names[i] == text) return i;
+  }
+  return -1;
+}
+
+// Sets index to the name's index; false (index unchanged) when no name is equal to text.
 template <size_t N>
 bool findName(const std::array<std::string_view, N>& names, std::string_view text, int32_t& index) {
-  for (size_t i = 0; i < N; ++i) {
-    if (names[i] == text) {
-      index = static_cast<int32_t>(i);
-      return true;
-    }
-  }
-  return false;
+  const int i = nameIndex(names.data(), static_cast<int>(N), text);
+  if (i < 0) return false;
+  index = i;
+  return true;
 }
 
 }  // namespace zorv
