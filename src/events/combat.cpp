@@ -129,16 +129,10 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
   details.readString("turnUdeadSound", turnUdeadSound);
   details.loadString("text", text);
 
-  std::string phrase;
-  details.readString("start_distance", phrase);
-  distance = phraseValue(StartDistancePhrases, phrase, 0);
-  phrase.clear();
-  details.readString("surprise", phrase);
-  surprise = phraseValue(SurprisePhrases, phrase, 0);
+  distance = phraseValue(StartDistancePhrases, details.getString("start_distance"), 0);
+  surprise = phraseValue(SurprisePhrases, details.getString("surprise"), 0);
   details.loadBoolInt("auto_approach", autoApproach);
-  phrase.clear();
-  details.readString("location", phrase);
-  outdoors = phrase == "outdoors" ? 1 : 0;
+  outdoors = details.getString("location") == "outdoors" ? 1 : 0;
   int32_t flag = 0;
   details.loadBoolInt("no_treasure_from_monsters", flag);
   monsterTreasure = flag == 0 ? 1 : 0;
@@ -151,9 +145,7 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
   if (!details.readInt("monster_morale_modifier", monsterMorale)) {
     details.readInt("monster_morale_modifier_pcnt", monsterMorale);
   }
-  phrase.clear();
-  details.readString("turn_modifier", phrase);
-  turnModifier = phraseValue(TurnModifierPhrases, phrase, 0);
+  turnModifier = phraseValue(TurnModifierPhrases, details.getString("turn_modifier"), 0);
   randomMonster = pickOne ? 1 : 0;
 
   for (int32_t i = 1; i <= 6; ++i) {

@@ -81,13 +81,9 @@ void EncounterButton::write(JWriter& writer) const {
 
 void EncounterRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, EncounterEvent);
-  std::string phrase;
-  details.readString("picture_distance", phrase);
-  distance = phraseValue(EncounterDistancePhrases, phrase, 0);
+  distance = phraseValue(EncounterDistancePhrases, details.getString("picture_distance"), 0);
   details.readInt("monster_speed", monsterSpeed);
-  phrase.clear();
-  details.readString("action_if_range_zero", phrase);
-  zeroRangeResult = phraseValue(EncounterResultPhrases, phrase, 0);
+  zeroRangeResult = phraseValue(EncounterResultPhrases, details.getString("action_if_range_zero"), 0);
   details.readInt("combat_event", combatChain);
   details.readInt("talk_event", talkChain);
   details.readInt("escape_event", escapeChain);

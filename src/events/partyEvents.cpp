@@ -121,9 +121,7 @@ void GainExperienceRecord::read(const RunContext& ctx, JReader& eventCursor, JRe
   details.readInt("experience_given", experience);
   details.optional = true;
   details.readString("sound", sound);
-  std::string phrase;
-  details.readString("experience_given_to", phrase);
-  findPhrase(AffectsPhrases, phrase, who);
+  findPhrase(AffectsPhrases, details.getString("experience_given_to"), who);
   rereadPictureName(details, picture1);
   details.readString("text", text);
 }
@@ -148,17 +146,11 @@ void DamageRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
   details.readInt("saving_throw_bonus", saveBonus);
   details.readInt("attack_THAC0", attackTHAC0);
 
-  std::string phrase;
-  details.readString("saving_throw", phrase);
-  findPhrase(EventSavePhrases, phrase, eventSave);
+  findPhrase(EventSavePhrases, details.getString("saving_throw"), eventSave);
 
-  phrase.clear();
-  details.readString("save_vs", phrase);
-  findPhrase(SpellSavePhrases, phrase, spellSave);
+  findPhrase(SpellSavePhrases, details.getString("save_vs"), spellSave);
 
-  phrase.clear();
-  details.readString("target", phrase);
-  if (!findPhrase(AffectsPhrases, phrase, affects)) {
+  if (!findPhrase(AffectsPhrases, details.getString("target"), affects)) {
     affects = 2;
     details.reportError("Cannont determine damage target");
   }
