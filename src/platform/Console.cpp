@@ -84,13 +84,15 @@ void consoleProblem(std::string_view text) {
 
 void allowConsoleWaits(bool allowed) { waitsAllowed.store(allowed); }
 
+bool waitWillRead() { return waitsAllowed.load() && stdinIsTerminal(); }
+
 void consoleReadLine() {
   if (currentSink) {
     currentSink->readLine();
     return;
   }
   std::fflush(stdout);
-  if (!waitsAllowed.load() || !stdinIsTerminal()) return;
+  if (!waitWillRead()) return;
   int c;
   do {
     c = std::fgetc(stdin);
@@ -115,6 +117,11 @@ void showMessageBox(std::string_view text, std::string_view title, std::string_v
     MessageBoxA(nullptr, t.c_str(), caption.c_str(), MB_OK);
   }
 #else
+  // The box of this system is a wait for Enter: say so, or the program looks frozen.
+  if (waitWillRead()) {
+    std::fputs("Press Enter -->", stderr);
+    std::fflush(stderr);
+  }
   consoleReadLine();
 #endif
 }

@@ -25,6 +25,8 @@ void countProblem();
 void consoleReadLine();
 // --no-pause: no wait anywhere in the run.
 void allowConsoleWaits(bool allowed);
+// Whether a wait now would read a line.
+bool waitWillRead();
 
 // The fatal message: "<title>: <text>" and the lines that say where on standard error, then
 // the box. On Windows the box is shown only to a program that has its console to itself

@@ -294,6 +294,15 @@ TEST(CommandLine, FinalPromptWaitsOnATerminalUnlessNoPause) {
     EXPECT_EQ(runWith({"--no-pause", dir.file("design.json")}).status, 0);
     EXPECT_EQ(terminal.unread(), "first\n");
   }
+  // The message box of this system is a wait too, and says so.
+  {
+    TerminalStdin terminal("first\nsecond\n");
+    ASSERT_TRUE(terminal.ok());
+    const RunResult r = runWith({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Error: No input file specified\nPress Enter -->", 0), 0u) << r.err;
+    EXPECT_EQ(terminal.unread(), "second\n");
+  }
 }
 #endif
 
