@@ -10,6 +10,8 @@
 //   JNode, TreeMemory   the tree: nodes and lists in chunked pools, texts in one arena, names
 //                  interned.
 //   Cursor.cpp     navigation by name and position, the reports of missing names, typed reads.
+//   UseMarks       with --diagnostics: what the lookups found and missed, and the members that
+//                  no lookup found.
 //   JWriter        the streaming writer of the target's JSON layout.
 //   EnumTables, Phrases   the name and phrase tables that readers and writers share.
 //
