@@ -302,7 +302,10 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
     loadArtMap(ctx, artMap.get());
   }
   ctx.outputFolder = line.outDir.empty() ? ctx.inputFolder : outputFolderOf(line.outDir);
-  RunInputs inputs({path, artMapPath});
+  // The diagnostics file is no output of the conversion either.
+  std::vector<std::string> kept{path, artMapPath};
+  if (!line.diagnosticsPath.empty()) kept.push_back(line.diagnosticsPath);
+  RunInputs inputs(std::move(kept));
 
   OutputFile errorLog;
   JReader reader(input.get(), &errorLog);
