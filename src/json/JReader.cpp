@@ -46,7 +46,7 @@ void noHugePages(char* block, size_t bytes) {
 
 // A UTF-8 byte-order mark that some editors put first is no part of the design.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
+[[maybe_unused]] bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
   return size >= kByteOrderMark.size() && std::memcmp(bytes, kByteOrderMark.data(), kByteOrderMark.size()) == 0;
 }
 
