@@ -64,23 +64,23 @@ void typedReads(JReader& cursor, const std::string& name, zorv::fuzz::Choices& c
 }
 
 void walk(JReader& cursor, const JNode& node, int depth, zorv::fuzz::Choices& choices) {
-  if (depth > kMaxDepth || !node.members) return;
+  if (depth > kMaxDepth || !node.members()) return;
   const zorv::JDocument& doc = cursor.doc();
   int seen = 0;
-  for (zorv::NodeId m = doc.lists[node.members].first; m; m = doc.nodes[m].next) {
+  for (zorv::NodeId m = doc.lists[node.members()].first; m; m = doc.nodes[m].next) {
     const JNode& member = doc.nodes[m];
     const std::string name(doc.nameOf(member));
     if (seen++ < kFullReads) typedReads(cursor, name, choices);
     if (name.empty()) continue;
     // A lookup finds the first member of a name; later ones of the same name are not reachable.
     if (cursor.findNth(name, 0) != &member) continue;
-    if (member.members) {
+    if (member.members()) {
       cursor.enterObject(name);
       walk(cursor, member, depth + 1, choices);
       cursor.leave();
-    } else if (member.elements) {
+    } else if (member.elements()) {
       int count = 0;
-      for (zorv::NodeId e = doc.lists[member.elements].first; e; e = doc.nodes[e].next) ++count;
+      for (zorv::NodeId e = doc.lists[member.elements()].first; e; e = doc.nodes[e].next) ++count;
       int32_t values[8];
       // One more element than there are makes the reader abort.
       int wanted = choices.next() == 0x5A ? count + 1 : count;
@@ -94,9 +94,9 @@ void walk(JReader& cursor, const JNode& node, int depth, zorv::fuzz::Choices& ch
       for (;;) {
         cursor.optional = true;
         if (!cursor.nextElement()) break;
-        e = e ? doc.nodes[e].next : doc.lists[member.elements].first;
+        e = e ? doc.nodes[e].next : doc.lists[member.elements()].first;
         (void)cursor.elementText();
-        if (doc.nodes[e].members) {
+        if (doc.nodes[e].members()) {
           cursor.enterElement();
           (void)cursor.elementLine();
           walk(cursor, doc.nodes[e], depth + 1, choices);
@@ -118,8 +118,8 @@ void dumpNode(const zorv::JDocument& d, const JNode& n, std::string& out) {
   out += '=';
   out += d.valueOf(n);
   out += '@' + std::to_string(n.line);
-  if (n.members) dumpList(d, n.members, out);
-  if (n.elements) dumpList(d, n.elements, out);
+  if (n.members()) dumpList(d, n.members(), out);
+  if (n.elements()) dumpList(d, n.elements(), out);
   out += '>';
 }
 

@@ -78,7 +78,7 @@ void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
   // A monster's "details" is an array holding its entry; entering it as an object would end
   // the run.
   const JNode* detailsNode = events.findNth("details", 0);
-  if (type == "Monster" && detailsNode && detailsNode->elements) {
+  if (type == "Monster" && detailsNode && detailsNode->elements()) {
     details.enterList("details");
   } else {
     details.enterObject("details");

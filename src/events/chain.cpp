@@ -77,8 +77,8 @@ constexpr PhraseTable<int32_t, 5> StepActionPhrases = {{
 // The member `name` of an object node; none when it is absent or the node is no object.
 const JNode* memberOf(const JReader& cursor, const JNode& object, std::string_view name) {
   const JDocument& doc = cursor.doc();
-  if (!object.members) return nullptr;
-  for (NodeId m = doc.lists[object.members].first; m; m = doc.nodes[m].next) {
+  if (!object.members()) return nullptr;
+  for (NodeId m = doc.lists[object.members()].first; m; m = doc.nodes[m].next) {
     if (doc.nameOf(doc.nodes[m]) == name) return &doc.nodes[m];
   }
   return nullptr;

@@ -215,7 +215,7 @@ void convertPickOneCombat(RunContext& ctx, JReader& eventCursor, JReader& detail
 // the level's next event.
 void convertMonster(RunContext& ctx, JReader& eventCursor, JReader& detailsCursor, JWriter& writer) {
   const JNode* details = eventCursor.findNth("details", 0);
-  if (!details || details->elements == 0) return;
+  if (!details || details->elements() == 0) return;
   MonsterEntry entry;
   if (!entry.read(ctx, detailsCursor)) return;
   writer.writeName("monster");

@@ -30,8 +30,8 @@ void JReader::rewind() {
 
 int32_t JReader::reportLine() const {
   const JNode& cur = node(current_);
-  if (cur.members) return doc_->lists[cur.members].line;
-  if (cur.elements) return doc_->lists[cur.elements].line;
+  if (cur.members()) return doc_->lists[cur.members()].line;
+  if (cur.elements()) return doc_->lists[cur.elements()].line;
   return cur.line;
 }
 
@@ -59,8 +59,8 @@ inline NodeId JReader::found(NodeId member) {
 
 NodeId JReader::findId(std::string_view name) {
   const JNode& cur = node(current_);
-  if (cur.members) {
-    const JNodeList& list = doc_->lists[cur.members];
+  if (cur.members()) {
+    const JNodeList& list = doc_->lists[cur.members()];
     // Converters mostly ask for the members in file order: without repeated names the only
     // match is most often the member after the last one found.
     if (!list.namesMayRepeat) {
@@ -97,10 +97,10 @@ const JNode* JReader::find(std::string_view name) {
 
 const JNode* JReader::findNth(std::string_view name, int n) const {
   const JNode& cur = node(current_);
-  if (!cur.members) return nullptr;
+  if (!cur.members()) return nullptr;
   uint32_t id = doc_->lookupName(name);
   if (id == NameTable::kNone) return nullptr;
-  for (NodeId m = doc_->lists[cur.members].first; m; m = node(m).next) {
+  for (NodeId m = doc_->lists[cur.members()].first; m; m = node(m).next) {
     if (node(m).name == id && n-- == 0) {
       if (marks_) marks_->found(current_, m);
       return &node(m);
@@ -122,8 +122,8 @@ void JReader::useWhole() {
 void JReader::enterNode(NodeId id, bool asArray) {
   const JNode& n = node(id);
   if (asArray) {
-    if (!n.elements) cursorFatal(ArrayExpected, "Expected an open Bracket");
-  } else if (!n.members) {
+    if (!n.elements()) cursorFatal(ArrayExpected, "Expected an open Bracket");
+  } else if (!n.members()) {
     cursorFatal(ObjectExpected, "Expected an open Brace");
   }
   stack_.push_back(current_);
@@ -149,7 +149,7 @@ bool JReader::enterList(std::string_view name) {
 bool JReader::nextElement() {
   if (!element_) {
     const JNode& cur = node(current_);
-    element_ = cur.elements ? doc_->lists[cur.elements].first : 0;
+    element_ = cur.elements() ? doc_->lists[cur.elements()].first : 0;
   } else {
     element_ = node(element_).next;
   }
@@ -174,7 +174,7 @@ void JReader::leave() {
 int32_t JReader::elementLine() const {
   if (!element_) return 0;
   const JNode& e = node(element_);
-  return e.members ? doc_->lists[e.members].line : e.line;
+  return e.members() ? doc_->lists[e.members()].line : e.line;
 }
 
 std::string_view JReader::elementText() const {
@@ -314,7 +314,7 @@ std::string JReader::getYesNo(std::string_view name) {
 bool JReader::readIntArray(std::string_view name, int32_t* out, int n) {
   const JNode* array = find(name);
   if (!array) return false;
-  NodeId e = array->elements ? doc_->lists[array->elements].first : 0;
+  NodeId e = array->elements() ? doc_->lists[array->elements()].first : 0;
   for (int i = 0; i < n; ++i) {
     if (!e) cursorFatal(TooFewElements, "Too few emements in array");
     std::string_view t = textOf(&node(e));

@@ -18,15 +18,32 @@ namespace zorv {
 using NodeId = uint32_t;
 using ListId = uint32_t;
 
+// Twenty bytes: a scalar's text (offset and length in the document's text arena), or for an
+// object or an array its list in place of the text. The line counter stays below 2^31, so the
+// top bit of line is free for one mark a node.
 struct JNode {
-  uint32_t name = 0;      // interned name id; 0 is the empty name
-  uint32_t valueOff = 0;  // value text in the document's text arena
-  uint32_t valueLen = 0;
-  ListId members = 0;     // set when the value is an object
-  ListId elements = 0;    // set when the value is an array
+  static constexpr uint32_t kMembers = UINT32_MAX;  // in length: text is the member list
+  static constexpr uint32_t kElements = UINT32_MAX - 1;  // the element list
+  static constexpr uint32_t kMaxLength = UINT32_MAX - 2;
+
+  uint32_t name = 0;  // interned name id; 0 is the empty name
+  uint32_t text = 0;
+  uint32_t length = 0;
   NodeId next = 0;
   int32_t line = 0;
+
+  ListId members() const { return length == kMembers ? text : 0; }    // set when the value is an object
+  ListId elements() const { return length == kElements ? text : 0; }  // set when it is an array
+  void setMembers(ListId list) {
+    text = list;
+    length = kMembers;
+  }
+  void setElements(ListId list) {
+    text = list;
+    length = kElements;
+  }
 };
+static_assert(sizeof(JNode) == 20, "the tree's size is mostly its nodes");
 
 struct JNodeList {
   NodeId first = 0;
@@ -55,9 +72,9 @@ class ChunkPool {
   static_assert(std::is_trivially_destructible_v<T>, "chunks are freed without destructors");
 
  public:
-  // About 2 MB a chunk: one huge page.
-  static constexpr uint32_t kShift = sizeof(T) <= 16 ? 17 : 16;
-  static constexpr uint32_t kChunk = 1u << kShift;
+  // As many as fill 2 MB, one huge page, with none of it left over (an index is divided by a
+  // constant, which costs a multiplication).
+  static constexpr uint32_t kChunk = static_cast<uint32_t>((size_t{2} << 20) / sizeof(T));
   static constexpr size_t kChunkBytes = sizeof(T) * kChunk;
   bool hugePages = false;  // for the chunks still to come
   uint32_t add(const T& value = T()) {
@@ -68,24 +85,25 @@ class ChunkPool {
   // Adds T{fields...}; returns it and sets id to its index.
   template <typename... Fields>
   T& emplace(uint32_t& id, Fields... fields) {
-    if ((count_ & (kChunk - 1)) == 0) addChunk();
-    T* const added = new (tail_ + (count_ & (kChunk - 1))) T{fields...};
+    if (tailUsed_ == kChunk) addChunk();
+    T* const added = new (tail_ + tailUsed_++) T{fields...};
     id = count_++;
     return *added;
   }
   // Adds a copy of value; returns it and sets id to its index.
   T& push(const T& value, uint32_t& id) {
-    if ((count_ & (kChunk - 1)) == 0) addChunk();
-    T* const added = new (tail_ + (count_ & (kChunk - 1))) T(value);
+    if (tailUsed_ == kChunk) addChunk();
+    T* const added = new (tail_ + tailUsed_++) T(value);
     id = count_++;
     return *added;
   }
-  T& operator[](uint32_t i) { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
-  const T& operator[](uint32_t i) const { return chunks_[i >> kShift].get()[i & (kChunk - 1)]; }
+  T& operator[](uint32_t i) { return chunks_[i / kChunk].get()[i % kChunk]; }
+  const T& operator[](uint32_t i) const { return chunks_[i / kChunk].get()[i % kChunk]; }
   uint32_t size() const { return count_; }
   void clear() {
     chunks_.clear();
     tail_ = nullptr;
+    tailUsed_ = kChunk;
     count_ = 0;
     hugePages = false;
   }
@@ -96,9 +114,11 @@ class ChunkPool {
     std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(block), LargeRelease{kChunkBytes, hugePages});
     chunks_.push_back(std::move(chunk));
     tail_ = chunks_.back().get();
+    tailUsed_ = 0;
   }
   std::vector<std::unique_ptr<T, LargeRelease>> chunks_;
   T* tail_ = nullptr;  // the last chunk
+  uint32_t tailUsed_ = kChunk;  // of the last chunk
   uint32_t count_ = 0;
 };
 
@@ -182,7 +202,7 @@ struct JDocument {
   uint32_t lookupName(std::string_view name) const;
   std::string_view nameOf(const JNode& n) const { return names.text(n.name); }
   std::string_view valueOf(const JNode& n) const {
-    return std::string_view(text.data() + n.valueOff, n.valueLen);
+    return n.length > JNode::kMaxLength ? std::string_view() : std::string_view(text.data() + n.text, n.length);
   }
 };
 

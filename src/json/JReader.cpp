@@ -82,8 +82,8 @@ void JReader::release() {
   std::vector<ListId> pending;
   if (doc_->root && !complete_) {
     const JNode& root = doc_->nodes[doc_->root];
-    if (root.members) pending.push_back(root.members);
-    if (root.elements) pending.push_back(root.elements);
+    if (root.members()) pending.push_back(root.members());
+    if (root.elements()) pending.push_back(root.elements());
   }
   while (!pending.empty()) {
     ListId l = pending.back();
@@ -91,8 +91,8 @@ void JReader::release() {
     ++lists;
     for (NodeId n = doc_->lists[l].first; n; n = doc_->nodes[n].next) {
       const JNode& nd = doc_->nodes[n];
-      if (nd.members) pending.push_back(nd.members);
-      if (nd.elements) pending.push_back(nd.elements);
+      if (nd.members()) pending.push_back(nd.members());
+      if (nd.elements()) pending.push_back(nd.elements());
     }
   }
   // One tree per run, so this reader's count is the run-wide count of released lists.
@@ -216,17 +216,17 @@ int JReader::parse(const ParseOptions& options) {
   stack_.clear();
   // Straight into the root (pool addresses are stable): a fatal error further on still leaves
   // the members read so far in the tree, to be released with their dots.
-  ListId& rootMembers = d.nodes[d.root].members;
+  JNode& root = d.nodes[d.root];
   if (pieces) {
     TreeBuilder<PieceTokens> builder(st, *pieces);
     if (pieces->token() != TOpenBrace) st.syntaxFatal(UnexpectedToken, "File missing open '{'");
-    builder.parseObject(rootMembers, 1);
+    builder.parseObject(root, 1);
   } else {
     stream = std::make_unique<StreamTokens>(st, input_, st.file);
     stream->skipByteOrderMark();
     TreeBuilder<StreamTokens> builder(st, *stream);
     if (stream->token() != TOpenBrace) st.syntaxFatal(UnexpectedToken, "File missing open '{'");
-    builder.parseObject(rootMembers, 1);
+    builder.parseObject(root, 1);
   }
   complete_ = st.status == 0;
   if (st.file && file.changed()) st.inputChanged();

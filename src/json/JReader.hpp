@@ -1,14 +1,19 @@
 #pragma once
 // The JSON document library: the design is read once into a tree, walked by cursors with typed
-// reads, and the target's files are written as they go. Its files:
+// reads, and the target's files are written as they go. A parse runs in stages with narrow
+// seams: the input, a token source, the one tree builder, the tree's memory.
 //   InputFile      a regular input file read by position into the reader's memory (the one
 //                  place with the system's file calls); other streams are read in blocks.
-//   TextScans, WordScan   the tokenizer's byte scans (whitespace, string and word stops).
-//   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads.
-//   JReader.cpp    the parse: the reader's own tokenizer or the lexed pieces, the tree builder,
-//                  the report of a parse that stops early.
-//   JNode, TreeMemory   the tree: nodes and lists in chunked pools, texts in one arena, names
-//                  interned.
+//   ParseState     what the stages of one parse share: the tree, the line counter, the status.
+//   StreamTokens   token source: the reader's own tokenizer over blocks of the input.
+//   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads;
+//   PieceTokens    token source: those pieces' tokens in input order.
+//   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops).
+//   TreeBuilder    objects and arrays into the tree, written once over any token source.
+//   JReader.cpp    the parse (picks the input and the token source, reports a parse that stops
+//                  early) and the release of the tree.
+//   JNode, TreeMemory   the tree: 20-byte nodes and lists in chunked pools, texts in one arena,
+//                  names interned.
 //   Cursor.cpp     navigation by name and position, the reports of missing names, typed reads.
 //   UseMarks       with --diagnostics: what the lookups found and missed, and the members that
 //                  no lookup found.

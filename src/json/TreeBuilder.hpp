@@ -41,10 +41,9 @@ inline JNode* appendNode(JDocument& d, JNodeList& list, JNode* last, const JNode
 // outgrown the offsets.
 inline JNode* appendText(JDocument& d, JNodeList& list, JNode* last, uint32_t name, size_t start, size_t length,
                          int32_t line) {
-  if (d.text.size() > UINT32_MAX) return nullptr;
+  if (d.text.size() > UINT32_MAX || length > JNode::kMaxLength) return nullptr;
   NodeId id;
-  JNode& added = d.nodes.emplace(id, name, static_cast<uint32_t>(start), static_cast<uint32_t>(length), ListId{0},
-                                 ListId{0}, NodeId{0}, line);
+  JNode& added = d.nodes.emplace(id, name, static_cast<uint32_t>(start), static_cast<uint32_t>(length), NodeId{0}, line);
   link(list, last, id);
   return &added;
 }
@@ -69,13 +68,13 @@ class TreeBuilder {
 
   TreeBuilder(ParseState& state, Tokens& tokens) : st_(state), tokens_(tokens) {}
 
-  // Fills the member list slot of a node; called after the '{' was read.
-  void parseObject(ListId& slot, int depth) {
-    if (slot) fatalError("Internal Import Level error");
+  // Fills the member list of a node; called after the '{' was read.
+  void parseObject(JNode& node, int depth) {
+    if (node.members()) fatalError("Internal Import Level error");
     if (depth > kMaxNesting) st_.syntaxFatal(JReader::UnexpectedToken, "Nesting too deep");
     JDocument& d = st_.doc;
     const ListId list = treebuild::newList(d, st_.line);
-    slot = list;
+    node.setMembers(list);
     JNodeList& members = d.lists[list];  // pool addresses are stable
     JNode* last = nullptr;
     uint32_t previousName = 0;
@@ -122,13 +121,13 @@ class TreeBuilder {
     }
   }
 
-  // Fills the element list slot of a node; called after the '[' was read.
-  void parseArray(ListId& slot, int depth) {
-    if (slot) fatalError("Internal Import Level error");
+  // Fills the element list of a node; called after the '[' was read.
+  void parseArray(JNode& node, int depth) {
+    if (node.elements()) fatalError("Internal Import Level error");
     if (depth > kMaxNesting) st_.syntaxFatal(JReader::UnexpectedToken, "Nesting too deep");
     JDocument& d = st_.doc;
     const ListId list = treebuild::newList(d, st_.line);
-    slot = list;
+    node.setElements(list);
     JNodeList& elements = d.lists[list];
     JNode* last = tokens_.takeElements(elements, nullptr);
     Token t = tokens_.token();
@@ -162,9 +161,9 @@ class TreeBuilder {
   // counts as the value and leaves it empty.
   bool parseValue(Token t, JNode& node, int depth) {
     if (t == TOpenBrace) {
-      parseObject(node.members, depth + 1);
+      parseObject(node, depth + 1);
     } else if (t == TOpenBracket) {
-      parseArray(node.elements, depth + 1);
+      parseArray(node, depth + 1);
     }
     return st_.status == 0;
   }

@@ -45,12 +45,12 @@ std::vector<UseMarks::Unused> UseMarks::unusedMembers(const JDocument& doc) cons
   auto enter = [&](NodeId id) {
     const JNode& n = doc.nodes[id];
     if (get(id) & kWhole) return;
-    if (n.members) {
+    if (n.members()) {
       // An object no lookup searched was read as a whole, or not at all (its member was found
       // and nothing more): nothing in it is reported.
-      if (get(id) & kSearched) walks.push_back(Walk{id, doc.lists[n.members].first, true});
-    } else if (n.elements) {
-      walks.push_back(Walk{id, doc.lists[n.elements].first, false});
+      if (get(id) & kSearched) walks.push_back(Walk{id, doc.lists[n.members()].first, true});
+    } else if (n.elements()) {
+      walks.push_back(Walk{id, doc.lists[n.elements()].first, false});
     }
   };
   enter(doc.root);
@@ -65,7 +65,7 @@ std::vector<UseMarks::Unused> UseMarks::unusedMembers(const JDocument& doc) cons
     walk.next = n.next;
     if (walk.members && !(get(id) & kFound)) {
       Unused u;
-      u.line = n.members ? doc.lists[n.members].line : n.elements ? doc.lists[n.elements].line : n.line;
+      u.line = n.members() ? doc.lists[n.members()].line : n.elements() ? doc.lists[n.elements()].line : n.line;
       u.name = std::string(doc.nameOf(n));
       auto missedHere = misses_.find(walk.node);
       if (missedHere != misses_.end()) {

@@ -30,8 +30,8 @@ void dumpList(const JDocument& d, ListId id, std::string& out);
 
 void dumpNode(const JDocument& d, const JNode& n, std::string& out) {
   out += "<" + std::string(d.nameOf(n)) + "=" + std::string(d.valueOf(n)) + "@" + std::to_string(n.line);
-  if (n.members) dumpList(d, n.members, out);
-  if (n.elements) dumpList(d, n.elements, out);
+  if (n.members()) dumpList(d, n.members(), out);
+  if (n.elements()) dumpList(d, n.elements(), out);
   out += ">";
 }
 
