@@ -1,5 +1,6 @@
-// The reader takes a regular file through a mapping and any other stream in blocks: both must
-// give the same tree, status, console text, release dots and stream position afterwards.
+// The reader takes a regular file by position (in windows or in pieces) and any other stream in
+// blocks: both must give the same tree, status, console text, release dots and stream position
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,7 +184,7 @@ std::vector<std::string> trickyCases() {
   };
 }
 
-TEST(JReaderInput, MappedFileAndStreamAgree) {
+TEST(JReaderInput, FileAndStreamAgree) {
   for (const std::string& json : trickyCases()) {
     SCOPED_TRACE(json.substr(0, 60));
     expectSame(json, inPieces(0, 0));
@@ -354,11 +355,10 @@ TEST(JReaderInput, CutsFallAfterUnescapedLineFeeds) {
   }
 }
 
-// Large inputs are lexed in pieces of about 2 MB, or read in windows of 2 MB of the mapping,
-// while helper threads prepare the tree's memory. Each multiple of 1 MB falls inside a member,
-// at the point marked '|', with the members taking turns so that each one meets a multiple of
-// 2 MB.
-TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
+// Large inputs are lexed in pieces of about 2 MB, or read in windows of 2 MB. Each multiple of
+// 1 MB falls inside a member, at the point marked '|', with the members taking turns so that each
+// one meets a multiple of 2 MB.
+TEST(JReaderInput, LargeFileAndStreamAgree) {
   const std::string straddling[] = {
       "\"name stra|ddling\":\"v\",\n",
       "\"value\":\"straddling| the edge\",\n",
@@ -392,7 +392,7 @@ TEST(JReaderInput, LargeMappedFileAndStreamAgree) {
   }
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
-  // In pieces (as large inputs are read), and in windows of the mapping.
+  // In pieces (as large inputs are read), and in windows.
   const std::string tree = expectSame(json, ParseOptions::forProcessors(4));
   EXPECT_EQ(expectSame(json, inPieces(0, 0)), tree);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);

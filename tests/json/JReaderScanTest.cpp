@@ -1,5 +1,5 @@
 // The reader's fast paths: word-at-a-time scans that meet the edges of the 1000-byte blocks (a
-// stream is read in blocks, a regular file through a mapping where there is one), lookups that
+// stream is read in blocks, a regular file in windows read by position where it can be), lookups that
 // start after the last member found, a tree in huge pages, an input that cannot tell its size.
 #include <gtest/gtest.h>
 
