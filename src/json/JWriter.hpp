@@ -102,6 +102,15 @@ class JWriter {
     });
   }
 
+  // Bytes that need no escaping, composed in place where the file's buffer allows: compose(p)
+  // writes at most `room` bytes from p and returns their end. The bytes count as no member of
+  // the current scope, so they hold whole values (after beginElement or writeName).
+  template <typename Compose>
+  void writeComposed(size_t room, Compose&& compose) {
+    char* p = reserve(room);
+    commit(compose(p));
+  }
+
   int depth() const { return depth_; }
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "driver/RunContext.hpp"
@@ -36,15 +38,6 @@ constexpr PhraseTable<std::string_view, 16> BlockageTexts = {{
 
 // Passes over the grid never leave it, whatever map size they are given.
 int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize); }
-
-void writeSide(JWriter& writer, std::string_view name, int32_t wall, std::string_view block,
-               std::string_view backdrop) {
-  writer.oneLineObject(name, [&] {
-    writer.writeInt("wall", wall);
-    writer.writeString("block", block);
-    writer.writeString("background", backdrop);
-  });
-}
 
 std::string_view blockageTextOf(std::string_view name) {
   // Searched by hand rather than by findPhrase, for speed: every cell side looks a text up, and
@@ -125,34 +118,82 @@ void applyOverlandBackdrops(LevelCellGrid& grid, int32_t mapWidth, int32_t mapHe
   }
 }
 
+namespace {
+
+// The grid's layout is fixed and none of its texts needs escaping (numbers and the blockage
+// table's texts), so each cell is composed in one piece from constant parts: a cell is a few
+// hundred bytes, and the grid most of a level file.
+char* put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+char* putInt(char* p, int32_t v) { return std::to_chars(p, p + 11, v).ptr; }
+
+// A side's line; its separator and line start are the caller's.
+char* putSide(char* p, std::string_view name, int32_t wall, std::string_view block, std::string_view backdrop) {
+  p = put(p, name);
+  p = putInt(p, wall);
+  p = put(p, "\",\"block\":\"");
+  p = put(p, block);
+  p = put(p, "\",\"background\":\"");
+  p = put(p, backdrop);
+  return put(p, "\"}");
+}
+
+}  // namespace
+
 void writeMapGrid(const RunContext& ctx, JWriter& writer) {
   const LevelCellGrid& grid = *ctx.cellGrid;
   const int32_t width = clampToGrid(ctx.mapWidth);
   const int32_t height = clampToGrid(ctx.mapHeight);
   writer.beginArray("map_grid");
+  // A cell's members share lines: its start, then the zone with the event's presence, then
+  // each side on its own line; the closing brace stands alone.
+  const std::string memberLine = ",\n" + std::string(static_cast<size_t>(writer.depth() + 1) * 3, ' ');
+  const std::string closingLine = "\n" + std::string(static_cast<size_t>(writer.depth()) * 3, ' ') + "}";
+  // Everything but the blockage texts and the line starts: 283 bytes of constant parts, nine
+  // numbers of at most 11 characters and the backdrop five times (at most 15 each).
+  const size_t fixedRoom = 5 * memberLine.size() + closingLine.size() + 283 + 9 * 11 + 5 * 15;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const MapCell& c = grid.at(x, y);
-      // A cell's members share lines: its start, then the zone with the event's presence, then
-      // each side on its own line; the closing brace stands alone.
+      const std::string_view backdrop = c.backdrop;
+      const size_t room = fixedRoom + c.blockNorth.size() + c.blockEast.size() + c.blockSouth.size() + c.blockWest.size();
       writer.beginElement();
-      writer.openObject();
-      writer.oneLine([&] {
-        writer.writeInt("comment ZORV json line number = ", c.jsonLine);
-        const int32_t xy[2] = {c.x, c.y};
-        writer.writeIntArray("xy", xy, 2);
-        writer.writeStringIfSet("backdrop", c.backdrop);
+      writer.writeComposed(room, [&](char* p) {
+        p = put(p, "{\"comment ZORV json line number = \":\"");
+        p = putInt(p, c.jsonLine);
+        p = put(p, "\",\"xy\":[");
+        p = putInt(p, c.x);
+        *p++ = ',';
+        p = putInt(p, c.y);
+        *p++ = ']';
+        if (!backdrop.empty()) {
+          p = put(p, ",\"backdrop\":\"");
+          p = put(p, backdrop);
+          *p++ = '"';
+        }
+        p = put(p, memberLine);
+        p = put(p, "\"zone\":\"");
+        p = putInt(p, c.zone);
+        if (c.eventId != 0) {
+          p = put(p, "\",\"eventExists\":\"true\",\"comment EventID = \":\"");
+          p = putInt(p, c.eventId);
+          *p++ = '"';
+        } else {
+          p = put(p, "\",\"eventExists\":\"false\"");
+        }
+        p = put(p, memberLine);
+        p = putSide(p, "\"N\":{\"wall\":\"", c.wallNorth, c.blockNorth, backdrop);
+        p = put(p, memberLine);
+        p = putSide(p, "\"E\":{\"wall\":\"", c.wallEast, c.blockEast, backdrop);
+        p = put(p, memberLine);
+        p = putSide(p, "\"S\":{\"wall\":\"", c.wallSouth, c.blockSouth, backdrop);
+        p = put(p, memberLine);
+        p = putSide(p, "\"W\":{\"wall\":\"", c.wallWest, c.blockWest, backdrop);
+        return put(p, closingLine);
       });
-      writer.writeInt("zone", c.zone);
-      writer.oneLine([&] {
-        writer.writeBool("eventExists", c.eventId != 0);
-        if (c.eventId != 0) writer.writeInt("comment EventID = ", c.eventId);
-      });
-      writeSide(writer, "N", c.wallNorth, c.blockNorth, c.backdrop);
-      writeSide(writer, "E", c.wallEast, c.blockEast, c.backdrop);
-      writeSide(writer, "S", c.wallSouth, c.blockSouth, c.backdrop);
-      writeSide(writer, "W", c.wallWest, c.blockWest, c.backdrop);
-      writer.endObject();
     }
   }
   writer.endArray();
