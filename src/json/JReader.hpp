@@ -130,6 +130,11 @@ class JReader {
     return true;
   }
 
+  // The first member of the current node with each of the n names, in one pass over its
+  // members (out[i] null where there is none; those are for find, which reports or marks the
+  // miss), marked as find marks what it finds. The names come in the usual member order: any
+  // order is found, the usual one fastest.
+  void findEach(const std::string_view* names, size_t n, const JNode** out);
   // The n-th (from 0) member of the current node with this name; silent, none when absent.
   const JNode* findNth(std::string_view name, int n) const;
   // Text of the current element (empty when there is none).

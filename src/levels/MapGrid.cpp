@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -48,11 +47,43 @@ std::string_view blockageTextOf(std::string_view name) {
   return "????";
 }
 
-// What getString gives (a missing name reported, read as empty), without a copy.
-std::string_view textOf(JReader& cursor, std::string_view name) {
-  const JNode* node = cursor.find(name);
-  return node ? cursor.textOf(node) : std::string_view();
-}
+// A cell's members in the usual order of a design.
+enum CellMember : uint8_t {
+  kX, kY, kEventId, kZone, kBackdrop, kWallNorth, kBlockNorth, kWallEast, kBlockEast,
+  kWallSouth, kBlockSouth, kWallWest, kBlockWest, kCellMembers
+};
+constexpr std::string_view CellMemberNames[kCellMembers] = {
+    "x", "y", "event_id", "zone", "backdrop", "wall_north", "wall_north_blockage", "wall_east",
+    "wall_east_blockage", "wall_south", "wall_south_blockage", "wall_west", "wall_west_blockage"};
+
+// The cell's members, found in one pass; a member that is not there is looked up by name as
+// usual, at the same point of the reading, so that a miss is marked and reported as before.
+class CellMembers {
+ public:
+  explicit CellMembers(JReader& cell) : cell_(cell) { cell.findEach(CellMemberNames, kCellMembers, nodes_); }
+
+  const JNode* find(CellMember m) { return nodes_[m] ? nodes_[m] : cell_.find(CellMemberNames[m]); }
+  // What getString gives (a missing name reported, read as empty), without a copy.
+  std::string_view text(CellMember m) {
+    const JNode* node = find(m);
+    return node ? cell_.textOf(node) : std::string_view();
+  }
+  // What readInt gives.
+  bool readInt(CellMember m, int32_t& out) {
+    const JNode* node = find(m);
+    if (node) out = JReader::lowBits<int32_t>(JReader::leadingInt64(cell_.textOf(node)));
+    return node != nullptr;
+  }
+  int32_t getInt(CellMember m) {
+    int32_t value = 0;
+    readInt(m, value);
+    return value;
+  }
+
+ private:
+  JReader& cell_;
+  const JNode* nodes_[kCellMembers];
+};
 
 }  // namespace
 
@@ -60,10 +91,11 @@ std::string blockageText(std::string_view name) { return std::string(blockageTex
 
 void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops) {
   conversionPlace().line = cell.reportLine();
-  const int32_t backdropIndex = backdropIndexOf(textOf(cell, "backdrop"), backdrops);
+  CellMembers members(cell);
+  const int32_t backdropIndex = backdropIndexOf(members.text(kBackdrop), backdrops);
 
-  const int32_t x = cell.getInt("x");
-  const int32_t y = cell.getInt("y");
+  const int32_t x = members.getInt(kX);
+  const int32_t y = members.getInt(kY);
   if (x < 0 || x >= LevelCellGrid::kSize || y < 0 || y >= LevelCellGrid::kSize) {
     fatalError("Cell outside map boundaries");
   }
@@ -71,7 +103,7 @@ void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, con
   MapCell& c = grid.at(x, y);
   c.x = x;
   c.y = y;
-  const bool eventIdRead = cell.readInt("event_id", c.eventId);
+  const bool eventIdRead = members.readInt(kEventId, c.eventId);
   if (!grid.listing.empty()) {
     uint8_t& mark = grid.listing[static_cast<size_t>(x * LevelCellGrid::kSize + y)];
     mark |= LevelCellGrid::kListed | (eventIdRead ? LevelCellGrid::kEventIdRead : 0);
@@ -79,16 +111,16 @@ void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, con
   char number[16];
   const auto printed = std::to_chars(number, number + sizeof number, backdropIndex);
   c.backdrop = std::string_view(number, static_cast<size_t>(printed.ptr - number));
-  c.zone = cell.getInt("zone");
+  c.zone = members.getInt(kZone);
   c.jsonLine = cell.elementLine();
-  c.wallNorth = wallNumberOf(textOf(cell, "wall_north"), walls);
-  c.blockNorth = blockageTextOf(textOf(cell, "wall_north_blockage"));
-  c.wallEast = wallNumberOf(textOf(cell, "wall_east"), walls);
-  c.blockEast = blockageTextOf(textOf(cell, "wall_east_blockage"));
-  c.wallSouth = wallNumberOf(textOf(cell, "wall_south"), walls);
-  c.blockSouth = blockageTextOf(textOf(cell, "wall_south_blockage"));
-  c.wallWest = wallNumberOf(textOf(cell, "wall_west"), walls);
-  c.blockWest = blockageTextOf(textOf(cell, "wall_west_blockage"));
+  c.wallNorth = wallNumberOf(members.text(kWallNorth), walls);
+  c.blockNorth = blockageTextOf(members.text(kBlockNorth));
+  c.wallEast = wallNumberOf(members.text(kWallEast), walls);
+  c.blockEast = blockageTextOf(members.text(kBlockEast));
+  c.wallSouth = wallNumberOf(members.text(kWallSouth), walls);
+  c.blockSouth = blockageTextOf(members.text(kBlockSouth));
+  c.wallWest = wallNumberOf(members.text(kWallWest), walls);
+  c.blockWest = blockageTextOf(members.text(kBlockWest));
 }
 
 void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level) {
@@ -124,8 +156,8 @@ namespace {
 // table's texts), so each cell is composed in one piece from constant parts: a cell is a few
 // hundred bytes, and the grid most of a level file.
 char* put(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
+  // The blockage of a cell never listed is empty, with no bytes at all behind it.
+  return std::copy(text.begin(), text.end(), p);
 }
 
 char* putInt(char* p, int32_t v) { return std::to_chars(p, p + 11, v).ptr; }
