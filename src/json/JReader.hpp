@@ -47,7 +47,9 @@ class UseMarks;
 // by side in pieces of about pieceBytes by that many lexer threads (none: by the reader alone).
 struct ParseOptions {
   static constexpr size_t kPieceInput = size_t{16} << 20;
-  static constexpr size_t kPieceBytes = size_t{2} << 20;
+  // Small enough that the pieces in flight stay a small part of the input's size; larger ones
+  // bought no time.
+  static constexpr size_t kPieceBytes = size_t{256} << 10;
   // What a run on that many processors uses: the reader builds the tree meanwhile, and a few
   // lexers keep ahead of it.
   static ParseOptions forProcessors(unsigned processors) {

@@ -210,10 +210,11 @@ PieceLexers::PieceLexers(const InputFile& input, size_t begin, char* texts, size
       pieceBytes_(pieceBytes ? pieceBytes : 1),
       workers_(workers ? workers : 1),
       cut_(begin) {
-  // A few pieces more than workers wait for the reader, so that none of them idles; never more
-  // slots (each with its bytes and tokens) than the input has pieces.
+  // Each slot holds its bytes and tokens until the reader is done with it, which is most of the
+  // memory beside the tree: two pieces more than workers keep the reader fed (more bought no
+  // time, only memory), and never more slots than the input has pieces.
   const size_t pieces = size_ > begin ? (size_ - begin + pieceBytes_ - 1) / pieceBytes_ : 1;
-  slots_.resize(std::min(2 * size_t{workers_} + 2, pieces));
+  slots_.resize(std::min(size_t{workers_} + 2, pieces));
 }
 
 // nextCut over the file: a few kilobytes around the point are read, and more only when no line
