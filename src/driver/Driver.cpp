@@ -46,7 +46,7 @@ FilePtr openForReading(const std::string& path, std::string& reason, std::vector
   errno = 0;
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    reason = errno ? std::strerror(errno) : "cannot be opened";
+    reason = systemReason(errno, "cannot be opened");
     return file;
   }
   if (buffer) std::setvbuf(file.get(), buffer->data(), _IOFBF, buffer->size());
@@ -55,7 +55,7 @@ FilePtr openForReading(const std::string& path, std::string& reason, std::vector
   if (c != EOF) {
     std::ungetc(c, file.get());
   } else if (std::ferror(file.get())) {
-    reason = errno ? std::strerror(errno) : "cannot be read";
+    reason = systemReason(errno, "cannot be read");
     file.reset();
   }
   return file;

@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -155,7 +154,7 @@ class LevelJob : public ConsoleSink {
             if (!place(runCtx)) {
               const int error = errno;
               fatalError(format("Cannot write output file '%s'", fileName_.c_str()),
-                         fileWhere(runCtx.outputPath(fileName_), error ? std::strerror(error) : "cannot be replaced") + "\n");
+                         fileWhere(runCtx.outputPath(fileName_), systemReason(error, "cannot be replaced")) + "\n");
             }
             for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
             runCtx.mapWidth = ctx_->mapWidth;

@@ -1,5 +1,6 @@
 #include "platform/Fatal.hpp"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -24,6 +25,24 @@ std::string fileWhere(const std::string& path, const std::string& reason) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(path), ec);
   return "file '" + (ec ? path : absolute.u8string()) + "': " + reason;
+}
+
+namespace {
+// strerror_r comes in two forms: the XSI one fills the buffer, the GNU one may return a
+// static text instead.
+[[maybe_unused]] const char* reasonText(int result, const char* buffer) { return result == 0 ? buffer : nullptr; }
+[[maybe_unused]] const char* reasonText(const char* result, const char*) { return result; }
+}  // namespace
+
+std::string systemReason(int error, const char* fallback) {
+  if (error == 0) return fallback;
+  char buffer[256] = {};
+#ifdef _WIN32
+  const char* text = strerror_s(buffer, sizeof buffer, error) == 0 ? buffer : nullptr;
+#else
+  const char* text = reasonText(strerror_r(error, buffer, sizeof buffer), buffer);
+#endif
+  return text && *text ? text : fallback;
 }
 
 ConversionPlace& conversionPlace() { return place; }

@@ -20,6 +20,9 @@ struct ConversionAbort {};
 void noteFatalWhere(std::string line);
 // "file '<absolute path>': <reason>", the where-line of a file.
 std::string fileWhere(const std::string& path, const std::string& reason);
+// The system's text for an errno value, or `fallback` when there is none (error 0). Safe on
+// every thread, unlike std::strerror: level workers report their own files.
+std::string systemReason(int error, const char* fallback);
 
 // What this thread is converting, for the where-line of a fatal error that comes up there:
 // "while converting level 5, event 118 "Null", line 77589". Each part is shown once set.

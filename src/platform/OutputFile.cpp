@@ -55,7 +55,7 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   } else {
     errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) openFailure_ = errno ? std::strerror(errno) : "cannot be created";
+    if (!file_) openFailure_ = systemReason(errno, "cannot be created");
   }
   // Every caller ends the run when an output cannot be opened: the message says where.
   if (!file_) noteFatalWhere(fileWhere(path, openFailure_));
@@ -119,7 +119,7 @@ void OutputFile::close() {
 
 void OutputFile::writeFailed(int error) {
   fatalError(format("Cannot write output file '%s'", name_.c_str()),
-             fileWhere(path_, error ? std::strerror(error) : "the write failed") + "\n");
+             fileWhere(path_, systemReason(error, "the write failed")) + "\n");
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
