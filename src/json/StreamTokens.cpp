@@ -4,6 +4,7 @@
 
 #include "json/InputFile.hpp"
 #include "json/TextScans.hpp"
+#include "json/TreeBuilder.hpp"
 
 namespace zorv {
 
@@ -178,6 +179,131 @@ Token StreamTokens::bareWord(int c) {
     }
     if (c == '\n' || c == ' ' || c == '\t') return TValue;
   }
+}
+
+// The runs of plain members and elements. Each one is scanned ahead in the block with no effect
+// on the tokens, and taken only when whole; anything else (the block's end, an escape, a
+// carriage return, a nested value, every syntax error) is left where it starts, for the tokens
+// to take as usual.
+
+// Takes the whitespace before the next token as token() would; false when the block does not
+// hold that token's first two bytes. pos: the token's first byte.
+bool StreamTokens::runStart(size_t& pos) {
+  unsigned lines = 0;
+  pos = skipWhitespace(block_, blockPos_, blockCount_, lines);
+  if (pos + 1 >= blockCount_) return false;
+  blockPos_ = pos;
+  if (lines) st_.countLines(lines);
+  return true;
+}
+
+// A plain value from pos on: its text goes to the end of the arena from start on, and pos to the
+// byte after it (after a bare word's blank terminator, at any other); lines counts a bare word's
+// terminating line feed. False, with the arena as it was, for any other value.
+bool StreamTokens::plainValue(size_t& pos, size_t& start, unsigned& lines) {
+  const unsigned char* const block = block_;
+  const size_t count = blockCount_;
+  TextArena& text = st_.doc.text;
+  start = text.size();
+  const unsigned char first = block[pos];
+  if (first == '"') {
+    const size_t run = copyStringRun(block, pos + 1, count, text.room(count - pos - 1));
+    const size_t end = pos + 1 + run;
+    if (end == count || block[end] != '"') return false;
+    text.commit(run);
+    pos = end + 1;
+    return true;
+  }
+  if (first == '[' || first == '{' || kStops.inWord[first]) return false;
+  char* const out = text.room(count - pos);
+  size_t stop = pos;
+  do {
+    out[stop - pos] = static_cast<char>(block[stop]);
+    ++stop;
+  } while (stop < count && !kStops.inWord[block[stop]]);
+  if (stop == count || block[stop] == '\\' || block[stop] == '\r') return false;
+  text.commit(stop - pos);
+  const unsigned char terminator = block[stop];
+  if (terminator == '\n') ++lines;
+  pos = terminator == '\n' || terminator == ' ' || terminator == '\t' ? stop + 1 : stop;
+  return true;
+}
+
+// What follows a plain value at pos: ',' with pos after it, the list's closer with pos on it
+// (the builder takes it), else 0. lines counts the line feeds on the way.
+char StreamTokens::runSeparator(size_t& pos, char closer, unsigned& lines) const {
+  const size_t count = blockCount_;
+  size_t at = pos;
+  if (at < count && block_[at] != ',' && block_[at] != closer) at = skipWhitespace(block_, at, count, lines);
+  if (at == count) return 0;
+  if (block_[at] == ',') {
+    pos = at + 1;
+    return ',';
+  }
+  if (block_[at] != closer) return 0;
+  pos = at;
+  return closer;
+}
+
+JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
+  if (hasPushback_) return last;
+  JDocument& d = st_.doc;
+  const unsigned char* const block = block_;
+  const size_t count = blockCount_;
+  size_t at;
+  while (runStart(at) && block[at] == '"') {
+    const size_t nameStart = at + 1;
+    const size_t nameEnd = findStringStop(block, nameStart, count);
+    if (nameEnd == count || block[nameEnd] != '"') break;
+    unsigned lines = 0;
+    at = nameEnd + 1;
+    if (at < count && block[at] != ':') at = skipWhitespace(block, at, count, lines);
+    if (at == count || block[at] != ':') break;
+    at = skipWhitespace(block, at + 1, count, lines);
+    size_t start;
+    if (at + 1 >= count || !plainValue(at, start, lines)) break;
+    unsigned linesAfter = 0;
+    const char separator = runSeparator(at, '}', linesAfter);
+    if (!separator) {
+      d.text.truncate(start);
+      break;
+    }
+    const uint32_t nameId = st_.memberName(
+        previousName, std::string_view(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart));
+    previousName = nameId;
+    treebuild::noteMemberName(d, members, list, nameId);
+    if (lines) st_.countLines(lines);
+    last = treebuild::appendText(d, members, last, nameId, start, d.text.size() - start, st_.line);
+    if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+    if (linesAfter) st_.countLines(linesAfter);
+    blockPos_ = at;
+    if (separator != ',') break;
+  }
+  return last;
+}
+
+JNode* StreamTokens::takeElements(JNodeList& elements, JNode* last) {
+  if (hasPushback_) return last;
+  JDocument& d = st_.doc;
+  size_t at;
+  while (runStart(at)) {
+    unsigned lines = 0;
+    size_t start;
+    if (!plainValue(at, start, lines)) break;
+    unsigned linesAfter = 0;
+    const char separator = runSeparator(at, ']', linesAfter);
+    if (!separator) {
+      d.text.truncate(start);
+      break;
+    }
+    if (lines) st_.countLines(lines);
+    last = treebuild::appendText(d, elements, last, 0, start, d.text.size() - start, st_.line);
+    if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+    if (linesAfter) st_.countLines(linesAfter);
+    blockPos_ = at;
+    if (separator != ',') break;
+  }
+  return last;
 }
 
 }  // namespace zorv

@@ -51,9 +51,12 @@ class StreamTokens {
     text.truncate(tokenStart_);
     return id;
   }
-  // No tokens taken ahead, member by member: the builder takes them one at a time.
-  JNode* takeMembers(JNodeList&, ListId, JNode* last, uint32_t&) { return last; }
-  JNode* takeElements(JNodeList&, JNode* last) { return last; }
+  // Most members are a quoted name and a plain value (a string without escapes or a bare word)
+  // that the block holds whole: those are taken here a run at a time, as the builder would take
+  // them. Called where a member name (an element) is next; leave the tokens where one is next
+  // again, or at the list's closer.
+  JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName);
+  JNode* takeElements(JNodeList& elements, JNode* last);
 
   // The bytes of the current block taken so far.
   size_t blockTaken() const { return blockPos_; }
@@ -64,6 +67,9 @@ class StreamTokens {
   int nextChar();
   Token quotedString(bool name);
   Token bareWord(int first);
+  bool runStart(size_t& pos);
+  bool plainValue(size_t& pos, size_t& start, unsigned& lines);
+  char runSeparator(size_t& pos, char closer, unsigned& lines) const;
 
   ParseState& st_;
   std::FILE* const input_;
