@@ -171,6 +171,10 @@ std::vector<std::string> trickyCases() {
       "[1]",
       "{\n\"a\":1\n\"b\":2}",
       "{\"a\":[1\n 2]}",
+      // Runs of plain members and elements: blanks and line feeds around every separator, bare
+      // words ended each way, and the ends that a run leaves to the tokens.
+      "{\"a\" : 1 ,\"b\"\n:\n\"x\"\n,\n\"c\": y\t,\"d\":z\n,\"e\":[1 ,2\n,\"3\" ,four\t]\n,\"f\":v }",
+      "{\"a\":1]", "{\"a\":[1}", "{\"a\":b:c}", "{\"a\":\"b\" \"c\"}", "{\"a\":[1,{\"b\":2},[3],4]}",
       "{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
       lines,
       // Files of a whole number of pages whose last byte ends a token or falls inside one.
