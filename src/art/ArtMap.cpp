@@ -2,6 +2,7 @@
 
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "json/TextScans.hpp"
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
 #include "platform/Fatal.hpp"
@@ -145,7 +146,7 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
   for (size_t i = 0; i < slots.size(); ++i) {
     // Slot names differ mostly in their last character: look at it before the whole text.
     const std::string& slot = slots[i];
-    if (slot.size() == name.size() && (name.empty() || slot.back() == name.back()) && slot == name) {
+    if (slot.size() == name.size() && (name.empty() || slot.back() == name.back()) && textscan::sameText(slot, name)) {
       return static_cast<int32_t>(i) + 1;
     }
   }
@@ -156,7 +157,7 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
 int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
   if (name == "none" || name.empty()) return 0;
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] == name) return static_cast<int32_t>(i);
+    if (textscan::sameText(slots[i], name)) return static_cast<int32_t>(i);
   }
   artMiss("Cannot map backdrop name '" + std::string(name) + "'");
   return 0;

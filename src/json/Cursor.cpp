@@ -185,6 +185,17 @@ std::string_view JReader::elementText() const {
 // Numbers
 
 int64_t JReader::leadingInt64(std::string_view text) {
+  // Most texts are a few digits alone, far from saturating.
+  if (!text.empty() && text.size() <= 18) {
+    uint64_t v = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      v = v * 10 + digit;
+    }
+    if (i == text.size()) return static_cast<int64_t>(v);
+  }
   size_t i = 0;
   while (i < text.size() && isCSpace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;

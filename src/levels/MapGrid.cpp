@@ -38,11 +38,31 @@ constexpr PhraseTable<std::string_view, 16> BlockageTexts = {{
 // Passes over the grid never leave it, whatever map size they are given.
 int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize); }
 
+// The table's rows by the length and the last character of their design names, which tell every
+// row apart ("Locked Key 1" to "8" differ in their last character only): every cell side looks a
+// text up, and one compare then decides.
+constexpr size_t blockageSlot(size_t size, char last) { return (size * 12 + static_cast<unsigned char>(last)) & 63; }
+struct BlockageIndex {
+  uint8_t rows[64] = {};  // row + 1; 0: none
+  bool distinct = true;
+  constexpr BlockageIndex() {
+    for (size_t i = 0; i < BlockageTexts.size(); ++i) {
+      const std::string_view design = BlockageTexts[i].phrase;
+      uint8_t& row = rows[blockageSlot(design.size(), design.back())];
+      if (row) distinct = false;
+      row = static_cast<uint8_t>(i + 1);
+    }
+  }
+};
+constexpr BlockageIndex kBlockageIndex;
+static_assert(kBlockageIndex.distinct, "no two blockage names share a slot");
+
 std::string_view blockageTextOf(std::string_view name) {
-  // Searched by hand rather than by findPhrase, for speed: every cell side looks a text up, and
-  // "Locked Key 1" to "8" differ in their last character only, so it is compared first.
-  for (const auto& [design, target] : BlockageTexts) {
-    if (design.size() == name.size() && design.back() == name.back() && design == name) return target;
+  if (!name.empty()) {
+    if (const uint8_t row = kBlockageIndex.rows[blockageSlot(name.size(), name.back())]) {
+      const auto& [design, target] = BlockageTexts[row - 1u];
+      if (design == name) return target;
+    }
   }
   return "????";
 }

@@ -400,6 +400,11 @@ TEST(JReaderTypedReads, NumbersFromTexts) {
       {"1e3", 1, 1, 1, 1, 1000.0},
       {"1e", 1, 1, 1, 1, 1.0},
       {"+4", 4, 4, 4, 4, 4.0},
+      // Digits alone, up to the longest text that cannot saturate and past it.
+      {"007", 7, 7, 7, 7, 7.0},
+      {"999999999999999999", -1486618625, -1, 255, 999999999999999999LL, 1e18},
+      {"9223372036854775807", -1, -1, 255, INT64_MAX, 9223372036854775807.0},
+      {"9223372036854775808", -1, -1, 255, INT64_MAX, 9223372036854775808.0},
   };
   for (const Case& k : cases) {
     ParsedJson doc(std::string("{\"v\":\"") + k.text + "\"}");

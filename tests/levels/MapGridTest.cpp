@@ -24,6 +24,8 @@ TEST(BlockageText, MapsTheDesignNamesExactly) {
       {"Locked Key 8", "Locked, Key 8"},
       {"Blocked Secret", "False Door"},
       {"Locked Key 9", "????"},
+      {"Locked Key 0", "????"},   // the length and last character of another row's name
+      {"Xizard Locked", "????"},
       {"open", "????"},
       {"Open ", "????"},
       {"", "????"},
