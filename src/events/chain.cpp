@@ -11,7 +11,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -155,13 +155,13 @@ void GuidedTourRecord::read(const RunContext& ctx, JReader& eventCursor, JReader
   details.readInt("start_loc_y", startY);
   for (int i = 1; i <= 24; ++i) {
     TourStep& step = steps[static_cast<size_t>(i - 1)];
-    const std::string action = details.getString(format("step_%02d_action", i));
+    const std::string action = details.getString(NumberedName("step_", i, "_action", 2));
     step.action = phraseValue(StepActionPhrases, action, 0);
     details.optional = true;
     // Text i is shown before the step it names, so it belongs to that step.
     int32_t before = 0;
-    if (details.readInt(format("text_%d_displayed_before_step", i), before) && before >= 1 && before <= 24) {
-      details.readString(format("text_%d", i), steps[static_cast<size_t>(before - 1)].text);
+    if (details.readInt(NumberedName("text_", i, "_displayed_before_step"), before) && before >= 1 && before <= 24) {
+      details.readString(NumberedName("text_", i), steps[static_cast<size_t>(before - 1)].text);
     }
   }
 }

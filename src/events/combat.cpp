@@ -9,7 +9,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -150,10 +150,10 @@ void CombatRecord::read(RunContext& ctx, JReader& eventCursor, JReader& details,
 
   for (int32_t i = 1; i <= 6; ++i) {
     MonsterEntry entry;
-    details.readString(format("monster_%d_type", i), entry.name);
+    details.readString(NumberedName("monster_", i, "_type"), entry.name);
     entry.name = upperCaseAscii(std::move(entry.name));
-    details.readInt(format("monster_%d_friendly", i), entry.friendly);
-    details.readInt(format(pickOne ? "monster_%d_quantity" : "monster_%d_count", i), entry.number);
+    details.readInt(NumberedName("monster_", i, "_friendly"), entry.friendly);
+    details.readInt(NumberedName("monster_", i, pickOne ? "_quantity" : "_count"), entry.number);
     entry.characterType = CharacterTypeMonster;
     entry.fixedNumber = 1;
     monsters.push_back(std::move(entry));

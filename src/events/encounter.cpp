@@ -9,7 +9,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -60,12 +60,12 @@ struct EncounterRecord : EventRecord {
 
 void EncounterButton::read(JReader& details, int n) {
   std::string action;
-  details.readString(format("button_%d_action", n), action);
+  details.readString(NumberedName("button_", n, "_action"), action);
   optionResult = phraseValue(EncounterResultPhrases, action, 0);
-  details.loadBoolInt(format("button_%d_present", n), present);
-  details.loadBoolInt(format("button_%d_allow_close", n), allowedUpClose);
-  details.loadBoolInt(format("button_%d_allow_only_close", n), onlyUpClose);
-  details.readString(format("button_%d_label", n), label);
+  details.loadBoolInt(NumberedName("button_", n, "_present"), present);
+  details.loadBoolInt(NumberedName("button_", n, "_allow_close"), allowedUpClose);
+  details.loadBoolInt(NumberedName("button_", n, "_allow_only_close"), onlyUpClose);
+  details.readString(NumberedName("button_", n, "_label"), label);
 }
 
 void EncounterButton::write(JWriter& writer) const {

@@ -7,7 +7,7 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -84,14 +84,14 @@ void QuestionListRecord::read(const RunContext& ctx, JReader& eventCursor, JRead
   details.readString("text", title);
   for (int n = 1; n <= 5; ++n) {
     QuestionOption& option = options[static_cast<size_t>(n - 1)];
-    details.readString(format("answer_%d", n), option.label);
-    details.readInt(format("answer_%d_chain_event", n), option.chain);
+    details.readString(NumberedName("answer_", n), option.label);
+    details.readInt(NumberedName("answer_", n, "_chain_event"), option.chain);
     uint8_t flag = 0;
-    if (details.loadBoolByte(format("answer_%d_force_backup_one_step", n), flag) && flag) {
+    if (details.loadBoolByte(NumberedName("answer_", n, "_force_backup_one_step"), flag) && flag) {
       option.postChainAction = BackupOneStep;
     }
     // Applied after the backup, so returning to the question wins.
-    if (details.loadBoolByte(format("answer_%d_return_to_question", n), flag) && flag) {
+    if (details.loadBoolByte(NumberedName("answer_", n, "_return_to_question"), flag) && flag) {
       option.postChainAction = ReturnToQuestion;
     }
     option.present = option.label.empty() ? 0 : 1;
@@ -119,19 +119,19 @@ void QuestionListRecord::write(const RunContext& ctx, JWriter& writer) const {
 void QuestionButtonRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, QuestionButtonEvent);
   for (int n = 1; n <= 5; ++n) {
-    details.loadBoolInt(format("button_%d_force_backup_one_step", n), forceBackup[static_cast<size_t>(n - 1)]);
+    details.loadBoolInt(NumberedName("button_", n, "_force_backup_one_step"), forceBackup[static_cast<size_t>(n - 1)]);
   }
   for (int n = 1; n <= 5; ++n) {
-    details.readInt(format("button_%d_chain_event", n), chain[static_cast<size_t>(n - 1)]);
+    details.readInt(NumberedName("button_", n, "_chain_event"), chain[static_cast<size_t>(n - 1)]);
   }
   for (int n = 1; n <= 5; ++n) {
-    details.readString(format("button_%d_label", n), label[static_cast<size_t>(n - 1)]);
+    details.readString(NumberedName("button_", n, "_label"), label[static_cast<size_t>(n - 1)]);
   }
   for (int n = 1; n <= 5; ++n) {
-    details.loadBoolInt(format("button_%d_present", n), present[static_cast<size_t>(n - 1)]);
+    details.loadBoolInt(NumberedName("button_", n, "_present"), present[static_cast<size_t>(n - 1)]);
   }
   for (int n = 1; n <= 5; ++n) {
-    details.loadBoolInt(format("button_%d_return_to_questions", n), returnToQuestions[static_cast<size_t>(n - 1)]);
+    details.loadBoolInt(NumberedName("button_", n, "_return_to_questions"), returnToQuestions[static_cast<size_t>(n - 1)]);
   }
   details.readString("text", text);
   rereadPictureName(details, picture1);

@@ -12,7 +12,7 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -66,7 +66,7 @@ void SoundsRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
   // A present slot counts even when empty; missing slots leave no gap in the list.
   for (int n = 1; n <= kSoundSlots; ++n) {
     std::string sound;
-    if (details.readString(format("sound_%02d", n), sound)) sounds.push_back(sound);
+    if (details.readString(NumberedName("sound_", n, "", 2), sound)) sounds.push_back(sound);
   }
 }
 

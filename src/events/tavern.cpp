@@ -5,7 +5,7 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 
 namespace zorv {
 
@@ -24,15 +24,15 @@ void TavernRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& de
   for (int n = 1; n <= 20; ++n) {
     details.optional = true;
     std::string tale;
-    if (details.readString(format("tale_%d", n), tale)) {
+    if (details.readString(NumberedName("tale_", n), tale)) {
       tales[static_cast<size_t>(n - 1)] = TavernTale{tale, 0};
     }
   }
   for (int n = 1; n <= 5; ++n) {
     TavernDrink& drink = drinks[static_cast<size_t>(n - 1)];
-    if (!details.readString(format("drink_%d_name", n), drink.name)) continue;
+    if (!details.readString(NumberedName("drink_", n, "_name"), drink.name)) continue;
     drink.points = 0;
-    details.readInt(format("drink_%d_points", n), drink.points);
+    details.readInt(NumberedName("drink_", n, "_points"), drink.points);
   }
 }
 
@@ -77,7 +77,7 @@ void TavernTalesRecord::read(const RunContext& ctx, JReader& eventCursor, JReade
   for (int n = 1; n <= 20; ++n) {
     details.optional = true;
     std::string tale;
-    if (details.readString(format("tale_%d", n), tale)) tales.push_back(TavernTale{tale, 0});
+    if (details.readString(NumberedName("tale_", n), tale)) tales.push_back(TavernTale{tale, 0});
   }
 }
 

@@ -6,7 +6,7 @@
 #include "events/EventRecord.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "platform/Console.hpp"
+#include "json/NumberedName.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
@@ -135,9 +135,9 @@ void CombatTreasureRecord::read(RunContext& ctx, JReader& eventCursor, JReader& 
   readTreasureMoney(details, money);
   for (int32_t slot = 1; slot <= 8; ++slot) {
     ItemEntry entry;
-    if (!details.readString(format("item_%d", slot), entry.itemID)) continue;
+    if (!details.readString(NumberedName("item_", slot), entry.itemID)) continue;
     entry.key = slot;
-    details.readInt(format("item_%d_quantity", slot), entry.quantity);
+    details.readInt(NumberedName("item_", slot, "_quantity"), entry.quantity);
     items.entries.push_back(std::move(entry));
   }
 }
@@ -167,10 +167,10 @@ void GiveTreasureRecord::read(RunContext& ctx, JReader& eventCursor, JReader& de
   details.readInt("items_are_identified", identified);
   for (int32_t slot = 1; slot <= 8; ++slot) {
     ItemEntry entry;
-    if (!details.readString(format("item_%d", slot), entry.itemID)) continue;
+    if (!details.readString(NumberedName("item_", slot), entry.itemID)) continue;
     if (entry.itemID.empty() || entry.itemID == "none") continue;
     entry.key = slot;
-    details.readInt(format("item_%d_quantity", slot), entry.quantity);
+    details.readInt(NumberedName("item_", slot, "_quantity"), entry.quantity);
     entry.identified = identified;
     items.entries.push_back(std::move(entry));
   }

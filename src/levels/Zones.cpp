@@ -6,6 +6,7 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "json/NumberedName.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 
@@ -146,7 +147,7 @@ void StepEvent::read(JReader& element) {
   id = element.getString("id");
   event = element.getString("event_id");
   steps = element.getString("num_steps");
-  for (int i = 0; i < 16; ++i) element.readInt(format("enabled_zone_%d", i + 1), triggers[i]);
+  for (int i = 0; i < 16; ++i) element.readInt(NumberedName("enabled_zone_", i + 1), triggers[i]);
 }
 
 void StepEvent::write(JWriter& writer) const {
