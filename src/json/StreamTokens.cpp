@@ -11,6 +11,7 @@ namespace zorv {
 using textscan::copyStringRun;
 using textscan::findStringStop;
 using textscan::kStops;
+using textscan::sameText;
 using textscan::skipWhitespace;
 
 // A UTF-8 byte-order mark that some editors put first is no part of the design.
@@ -200,7 +201,7 @@ bool StreamTokens::runStart(size_t& pos) {
 // A plain value from pos on: its text goes to the end of the arena from start on, and pos to the
 // byte after it (after a bare word's blank terminator, at any other); lines counts a bare word's
 // terminating line feed. False, with the arena as it was, for any other value.
-bool StreamTokens::plainValue(size_t& pos, size_t& start, unsigned& lines) {
+inline bool StreamTokens::plainValue(size_t& pos, size_t& start, unsigned& lines) {
   const unsigned char* const block = block_;
   const size_t count = blockCount_;
   TextArena& text = st_.doc.text;
@@ -259,7 +260,13 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
     at = nameEnd + 1;
     if (at < count && block[at] != ':') at = skipWhitespace(block, at, count, lines);
     if (at == count || block[at] != ':') break;
-    at = skipWhitespace(block, at + 1, count, lines);
+    // Mostly one blank after the colon.
+    ++at;
+    if (at + 1 < count && block[at] == ' ' && !kStops.blank[block[at + 1]]) {
+      ++at;
+    } else {
+      at = skipWhitespace(block, at, count, lines);
+    }
     size_t start;
     if (at + 1 >= count || !plainValue(at, start, lines)) break;
     unsigned linesAfter = 0;
@@ -268,8 +275,10 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
       d.text.truncate(start);
       break;
     }
-    const uint32_t nameId = st_.memberName(
-        previousName, std::string_view(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart));
+    // The name that followed the previous one last time, as the parse state would try it first.
+    const std::string_view name(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart);
+    uint32_t nameId = d.successor(previousName);
+    if (nameId == 0 || !sameText(d.names.text(nameId), name)) nameId = st_.memberName(previousName, name);
     previousName = nameId;
     treebuild::noteMemberName(d, members, list, nameId);
     if (lines) st_.countLines(lines);

@@ -14,9 +14,11 @@ namespace zorv::textscan {
 struct Stops {
   bool inString[256] = {};
   bool inWord[256] = {};
-  constexpr Stops() : inString(), inWord() {
+  bool blank[256] = {};  // what may be whitespace, a carriage return too
+  constexpr Stops() : inString(), inWord(), blank() {
     for (char c : {'"', '\\', '\n'}) inString[static_cast<unsigned char>(c)] = true;
     for (char c : {']', '}', ':', ',', ' ', '\t', '\n', '\r', '\\'}) inWord[static_cast<unsigned char>(c)] = true;
+    for (char c : {' ', '\t', '\n', '\r'}) blank[static_cast<unsigned char>(c)] = true;
   }
 };
 inline constexpr Stops kStops;
