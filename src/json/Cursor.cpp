@@ -17,6 +17,17 @@ namespace {
 using textscan::sameText;
 
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first member named id from `from` on, before `end` (0: to the list's end); 0 for none.
+// Each node is looked up once: finding it in its pool costs a division.
+NodeId memberNamed(const JDocument& d, uint32_t id, NodeId from, NodeId end) {
+  for (NodeId n = from; n && n != end;) {
+    const JNode& member = d.nodes[n];
+    if (member.name == id) return n;
+    n = member.next;
+  }
+  return 0;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -71,17 +82,9 @@ NodeId JReader::findId(std::string_view name) {
     if (id != NameTable::kNone) {
       // Else it is looked for after the last one found, then from the start.
       const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
+      if (const NodeId n = memberNamed(*doc_, id, start ? start : list.first, 0)) return found(hint_ = n);
       if (start) {
-        for (NodeId n = start; n; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
-        for (NodeId n = list.first; n && n != start; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
-      } else {
-        for (NodeId n = list.first; n; n = node(n).next) {
-          if (node(n).name == id) return found(hint_ = n);
-        }
+        if (const NodeId n = memberNamed(*doc_, id, list.first, start)) return found(hint_ = n);
       }
     }
   }

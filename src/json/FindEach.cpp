@@ -14,18 +14,23 @@ void JReader::findEach(const std::string_view* names, size_t n, const JNode** ou
   const JNode& cur = node(current_);
   if (!cur.members()) return;
   size_t next = 0;  // the name the usual order expects
-  for (NodeId m = doc_->lists[cur.members()].first; m; m = node(m).next) {
-    const std::string_view name = doc_->nameOf(node(m));
+  // Each node is looked up once: finding it in its pool costs a division.
+  for (NodeId m = doc_->lists[cur.members()].first; m;) {
+    const JNode& member = node(m);
+    const std::string_view name = doc_->nameOf(member);
     size_t i = next;
     if (i == n || !sameText(names[i], name)) {
       for (i = 0; i < n && !sameText(names[i], name); ++i) {
       }
-      if (i == n) continue;  // not asked for
     }
-    next = i + 1;
-    if (out[i]) continue;  // a later member of a repeated name
-    out[i] = &node(m);
-    if (marks_) marks_->found(current_, m);
+    if (i < n) {
+      next = i + 1;
+      if (!out[i]) {  // else a later member of a repeated name
+        out[i] = &member;
+        if (marks_) marks_->found(current_, m);
+      }
+    }
+    m = member.next;
   }
 }
 
