@@ -180,16 +180,52 @@ char* put(char* p, std::string_view text) {
   return std::copy(text.begin(), text.end(), p);
 }
 
-char* putInt(char* p, int32_t v) { return std::to_chars(p, p + 11, v).ptr; }
+// The same for the short texts of varying length (line starts, blockages, backdrops), in two
+// overlapping moves rather than a call to copy a few bytes.
+char* putShort(char* p, std::string_view text) {
+  const char* s = text.data();
+  const size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    p[0] = s[0];
+    p[n / 2] = s[n / 2];
+    p[n - 1] = s[n - 1];
+  } else if (n > 16 && n <= 32) {
+    std::memcpy(p, s, 16);
+    std::memcpy(p + n - 16, s + n - 16, 16);
+  } else {
+    return put(p, text);
+  }
+  return p + n;
+}
+
+// Most numbers of a cell are below 100.
+char* putInt(char* p, int32_t v) {
+  if (v >= 0 && v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v >= 10 && v < 100) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 11, v).ptr;
+}
 
 // A side's line; its separator and line start are the caller's.
 char* putSide(char* p, std::string_view name, int32_t wall, std::string_view block, std::string_view backdrop) {
   p = put(p, name);
   p = putInt(p, wall);
   p = put(p, "\",\"block\":\"");
-  p = put(p, block);
+  p = putShort(p, block);
   p = put(p, "\",\"background\":\"");
-  p = put(p, backdrop);
+  p = putShort(p, backdrop);
   return put(p, "\"}");
 }
 
@@ -223,10 +259,10 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
         *p++ = ']';
         if (!backdrop.empty()) {
           p = put(p, ",\"backdrop\":\"");
-          p = put(p, backdrop);
+          p = putShort(p, backdrop);
           *p++ = '"';
         }
-        p = put(p, memberLine);
+        p = putShort(p, memberLine);
         p = put(p, "\"zone\":\"");
         p = putInt(p, c.zone);
         if (c.eventId != 0) {
@@ -236,15 +272,15 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
         } else {
           p = put(p, "\",\"eventExists\":\"false\"");
         }
-        p = put(p, memberLine);
+        p = putShort(p, memberLine);
         p = putSide(p, "\"N\":{\"wall\":\"", c.wallNorth, c.blockNorth, backdrop);
-        p = put(p, memberLine);
+        p = putShort(p, memberLine);
         p = putSide(p, "\"E\":{\"wall\":\"", c.wallEast, c.blockEast, backdrop);
-        p = put(p, memberLine);
+        p = putShort(p, memberLine);
         p = putSide(p, "\"S\":{\"wall\":\"", c.wallSouth, c.blockSouth, backdrop);
-        p = put(p, memberLine);
+        p = putShort(p, memberLine);
         p = putSide(p, "\"W\":{\"wall\":\"", c.wallWest, c.blockWest, backdrop);
-        return put(p, closingLine);
+        return putShort(p, closingLine);
       });
     }
   }
