@@ -19,10 +19,19 @@ char* putEscaped(char* p, std::string_view text) {
   size_t i = 0;
 #ifdef ZORV_WORD_SCAN
   using namespace wordscan;
-  for (; i + 8 <= text.size(); i += 8, p += 8) {
+  const size_t n = text.size();
+  for (; i + 8 <= n; i += 8, p += 8) {
     const uint64_t w = load8(text.data() + i);
     if (bytesEqual(w, '"') | bytesEqual(w, '\\')) break;
     std::memcpy(p, &w, 8);
+  }
+  // The last few bytes as the last whole word, which overlaps the words already copied.
+  if (i < n && n >= 8 && i + 8 > n) {
+    const uint64_t w = load8(text.data() + n - 8);
+    if (!(bytesEqual(w, '"') | bytesEqual(w, '\\'))) {
+      std::memcpy(p + (n - i) - 8, &w, 8);
+      return p + (n - i);
+    }
   }
 #endif
   for (char c : text.substr(i)) {
