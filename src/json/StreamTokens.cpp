@@ -246,6 +246,22 @@ char StreamTokens::runSeparator(size_t& pos, char closer, unsigned& lines) const
   return closer;
 }
 
+// Whether the block holds the name id's text from at on, closed by a quote right after it, as
+// a scan for the name's end would find it.
+bool StreamTokens::isExpectedName(uint32_t id, size_t at) {
+  const std::string_view expected = st_.doc.names.text(id);
+  const size_t end = at + expected.size();
+  if (end >= blockCount_ || block_[end] != '"') return false;
+  if (!sameText(expected, std::string_view(reinterpret_cast<const char*>(block_) + at, expected.size()))) return false;
+  if (id >= nameStops_.size()) nameStops_.resize(id + 1, 0);
+  uint8_t& stops = nameStops_[id];
+  if (stops == 0) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(expected.data());
+    stops = findStringStop(bytes, 0, expected.size()) == expected.size() ? 2 : 1;
+  }
+  return stops == 2;
+}
+
 JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
   if (hasPushback_) return last;
   JDocument& d = st_.doc;
@@ -254,8 +270,17 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
   size_t at;
   while (runStart(at) && block[at] == '"') {
     const size_t nameStart = at + 1;
-    const size_t nameEnd = findStringStop(block, nameStart, count);
-    if (nameEnd == count || block[nameEnd] != '"') break;
+    // Mostly the name that followed the previous one last time stands here: its length tells
+    // where it ends, and what follows need not wait for a scan.
+    uint32_t nameId = d.successor(previousName);
+    size_t nameEnd;
+    if (nameId != 0 && isExpectedName(nameId, nameStart)) {
+      nameEnd = nameStart + d.names.text(nameId).size();
+    } else {
+      nameId = 0;
+      nameEnd = findStringStop(block, nameStart, count);
+      if (nameEnd == count || block[nameEnd] != '"') break;
+    }
     unsigned lines = 0;
     at = nameEnd + 1;
     if (at < count && block[at] != ':') at = skipWhitespace(block, at, count, lines);
@@ -275,10 +300,10 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
       d.text.truncate(start);
       break;
     }
-    // The name that followed the previous one last time, as the parse state would try it first.
-    const std::string_view name(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart);
-    uint32_t nameId = d.successor(previousName);
-    if (nameId == 0 || !sameText(d.names.text(nameId), name)) nameId = st_.memberName(previousName, name);
+    if (nameId == 0) {
+      nameId = st_.memberName(previousName,
+                              std::string_view(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart));
+    }
     previousName = nameId;
     treebuild::noteMemberName(d, members, list, nameId);
     if (lines) st_.countLines(lines);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "json/JReader.hpp"
 #include "json/ParseState.hpp"
@@ -70,6 +71,7 @@ class StreamTokens {
   bool runStart(size_t& pos);
   bool plainValue(size_t& pos, size_t& start, unsigned& lines);
   char runSeparator(size_t& pos, char closer, unsigned& lines) const;
+  bool isExpectedName(uint32_t id, size_t at);
 
   ParseState& st_;
   std::FILE* const input_;
@@ -82,6 +84,9 @@ class StreamTokens {
   const unsigned char* block_ = buffer_;
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
+  // Per name id: 1 when its text holds a byte that ends a string's ordinary characters, which
+  // a name that stands in the block as it is interned cannot; 0 while not yet looked at.
+  std::vector<uint8_t> nameStops_;
   unsigned char buffer_[1000];
 };
 

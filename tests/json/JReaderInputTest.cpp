@@ -175,6 +175,9 @@ std::vector<std::string> trickyCases() {
       // words ended each way, and the ends that a run leaves to the tokens.
       "{\"a\" : 1 ,\"b\"\n:\n\"x\"\n,\n\"c\": y\t,\"d\":z\n,\"e\":[1 ,2\n,\"3\" ,four\t]\n,\"f\":v }",
       "{\"a\":1]", "{\"a\":[1}", "{\"a\":b:c}", "{\"a\":\"b\" \"c\"}", "{\"a\":[1,{\"b\":2},[3],4]}",
+      // A name that followed the same one before, whose text holds what ends a name in the block.
+      "{\"a\":[{\"x\\\"y\":1,\"z\":2},{\"x\"y\":1}]}", "{\"a\":[{\"x\\\\\":1},{\"x\\\":2}]}",
+      "{\"a\":[{\"p\\\nq\":1},{\"p\nq\":1}]}",
       "{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
       lines,
       // Files of a whole number of pages whose last byte ends a token or falls inside one.
