@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
+#include "levels/LevelWorkers.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
@@ -176,10 +178,61 @@ void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
   }
 }
 
-void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr& input, RunState& state) {
+using ListConverter = void (*)(RunContext&, JReader&);
+constexpr std::pair<const char*, ListConverter> kDatabases[] = {
+    {"monsters", convertMonsters}, {"spells", convertSpells}, {"items", convertItems}};
+
+// From the cursor in "ZORVExport" (or where it would be) to the same place again.
+void readBuildStamp(RunContext& ctx, JReader& stamp) {
+  stamp.nextElement();
+  stamp.enterElement();
+  stamp.readString("Build Date", ctx.buildDate);
+  stamp.readString("Build Time", ctx.buildTime);
+  stamp.leave();
+}
+
+// What the levels take from the root members before them, read while the design is read: the
+// steps of convertAll on a copy of the context that writes nothing. members: "ZORVExport", then
+// each database's list.
+void prepareEarlyLevels(RunContext& early, const JReader& reader, const std::vector<NodeId>& members,
+                        const NameTable& names) {
+  if (std::find(members.begin(), members.end(), NodeId{0}) != members.end()) throw ConversionAbort{};
+  RunContext scratch = early.forOneLevel();
+  scratch.discardOutputs = true;
+  JReader stamp = reader.enteredAt(members[0], true, names);
+  readBuildStamp(scratch, stamp);
+  for (size_t i = 0; i < std::size(kDatabases); ++i) {
+    JReader cursor = reader.enteredAt(members[i + 1], true, names);
+    kDatabases[i].second(scratch, cursor);
+  }
+  early.buildDate = scratch.buildDate;
+  early.buildTime = scratch.buildTime;
+  early.artMapPromptShown = scratch.artMapPromptShown;
+  early.designMonsterNames = std::move(scratch.designMonsterNames);
+  early.designItems = std::move(scratch.designItems);
+}
+
+void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, OutputFile& errorLog, FilePtr& input,
+                RunState& state) {
+  ParseOptions parseOptions = ParseOptions::forProcessors(ctx.workerCount);
+  // With two processors or more, levels are converted as soon as they are read (not when uses
+  // are marked: the marks must see the run's lookups only).
+  std::unique_ptr<EarlyLevels> early;
+  if (options.earlyLevels && ctx.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
+    std::vector<std::string> rootNames{"ZORVExport"};
+    for (const auto& database : kDatabases) rootNames.push_back(database.first);
+    early = std::make_unique<EarlyLevels>(
+        ctx, reader, std::move(rootNames),
+        [&reader](RunContext& levels, const std::vector<NodeId>& members, const NameTable& names) {
+          prepareEarlyLevels(levels, reader, members, names);
+        },
+        std::max(1u, ctx.workerCount - 1 - parseOptions.lexers));
+    parseOptions.watcher = early.get();
+    parseOptions.watchedList = "levels";
+  }
   consolePrint("Reading ZORV file.....");
   state.reading = RunState::InParse;
-  const int status = reader.parse(ParseOptions::forProcessors(ctx.workerCount));
+  const int status = reader.parse(parseOptions);
   state.reading = status == 0 ? RunState::ReadToEnd : RunState::Stopped;
   state.lines = reader.lineCounter();
   input.reset();
@@ -187,13 +240,13 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
 
   JReader c1(reader);
   c1.rewind();
+  if (early) {
+    early->parseEnded(c1);
+    ctx.earlyLevels = early.get();
+  }
   // The build stamp is taken as it is: whatever else it holds is not the design's.
   if (c1.enterList("ZORVExport")) c1.useWhole();
-  c1.nextElement();
-  c1.enterElement();
-  c1.readString("Build Date", ctx.buildDate);
-  c1.readString("Build Time", ctx.buildTime);
-  c1.leave();
+  readBuildStamp(ctx, c1);
   c1.leave();
 
   {
@@ -203,10 +256,7 @@ void convertAll(RunContext& ctx, JReader& reader, OutputFile& errorLog, FilePtr&
     walkNames(sounds, "sounds");
   }
 
-  using ListConverter = void (*)(RunContext&, JReader&);
-  const std::pair<const char*, ListConverter> databases[] = {
-      {"monsters", convertMonsters}, {"spells", convertSpells}, {"items", convertItems}};
-  for (const auto& [name, convert] : databases) {
+  for (const auto& [name, convert] : kDatabases) {
     JReader cursor(c1);
     bool entered = enterRootList(cursor, name);
     convert(ctx, cursor);
@@ -312,7 +362,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);
 
   try {
-    convertAll(ctx, reader, errorLog, input, state);
+    convertAll(ctx, options, reader, errorLog, input, state);
   } catch (const ConversionAbort&) {
     if (state.reading == RunState::InParse) state.lines = reader.lineCounter();
     reader.release();

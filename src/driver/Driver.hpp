@@ -7,6 +7,7 @@ namespace zorv {
 // What a run may be told beyond its arguments; the defaults are a user's run.
 struct RunOptions {
   unsigned workers = 0;  // threads at once; 0: one per processor this process may use
+  bool earlyLevels = true;  // with several workers, levels converted while the design is read
 };
 
 // The whole run: arguments without the program name (options included). Returns the process

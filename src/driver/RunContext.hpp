@@ -14,6 +14,8 @@
 
 namespace zorv {
 
+class EarlyLevels;
+
 struct RunContext {
   // Driver: the input folder (ends in a separator, or empty: the current folder), where the
   // art map is read; the output folder (the same, or --out); the export's build stamp.
@@ -44,6 +46,10 @@ struct RunContext {
   int32_t mapHeight = 0;
   int32_t currentLevelIndex = 0;
   LevelEntryDirectory entryDirectory;
+
+  // Driver: levels converted while the design was read, for the level conversion to play back
+  // or abandon; none unless it is being done.
+  EarlyLevels* earlyLevels = nullptr;
 
   // Event conversion, per level: the next free event id.
   int32_t nextEventId = 1;

@@ -79,7 +79,7 @@ const JNode* memberOf(const JReader& cursor, const JNode& object, std::string_vi
   const JDocument& doc = cursor.doc();
   if (!object.members()) return nullptr;
   for (NodeId m = doc.lists[object.members()].first; m; m = doc.nodes[m].next) {
-    if (doc.nameOf(doc.nodes[m]) == name) return &doc.nodes[m];
+    if (cursor.nameOf(doc.nodes[m]) == name) return &doc.nodes[m];
   }
   return nullptr;
 }

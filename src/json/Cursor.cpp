@@ -34,6 +34,8 @@ NodeId memberNamed(const JDocument& d, uint32_t id, NodeId from, NodeId end) {
 // Cursor
 
 void JReader::rewind() {
+  // A cursor given other names reads a tree still being built, whose root is not final.
+  if (names_ != &doc_->names) fatalError("Import Internal Error");
   current_ = doc_->root;
   element_ = 0;
   hint_ = 0;
@@ -76,9 +78,9 @@ NodeId JReader::findId(std::string_view name) {
     // match is most often the member after the last one found.
     if (!list.namesMayRepeat) {
       const NodeId guess = hint_ ? node(hint_).next : list.first;
-      if (guess && sameText(doc_->nameOf(node(guess)), name)) return found(hint_ = guess);
+      if (guess && sameText(nameOf(node(guess)), name)) return found(hint_ = guess);
     }
-    const uint32_t id = doc_->lookupName(name);
+    const uint32_t id = names_->find(name);
     if (id != NameTable::kNone) {
       // Else it is looked for after the last one found, then from the start.
       const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
@@ -101,7 +103,7 @@ const JNode* JReader::find(std::string_view name) {
 const JNode* JReader::findNth(std::string_view name, int n) const {
   const JNode& cur = node(current_);
   if (!cur.members()) return nullptr;
-  uint32_t id = doc_->lookupName(name);
+  uint32_t id = names_->find(name);
   if (id == NameTable::kNone) return nullptr;
   for (NodeId m = doc_->lists[cur.members()].first; m; m = node(m).next) {
     if (node(m).name == id && n-- == 0) {
@@ -172,6 +174,7 @@ void JReader::leave() {
   current_ = stack_.back();
   hint_ = 0;
   stack_.pop_back();
+  if (!current_) fatalError("Import Internal Error");  // the node a watched cursor started at
 }
 
 int32_t JReader::elementLine() const {

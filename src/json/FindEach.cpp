@@ -17,7 +17,7 @@ void JReader::findEach(const std::string_view* names, size_t n, const JNode** ou
   // Each node is looked up once: finding it in its pool costs a division.
   for (NodeId m = doc_->lists[cur.members()].first; m;) {
     const JNode& member = node(m);
-    const std::string_view name = doc_->nameOf(member);
+    const std::string_view name = nameOf(member);
     size_t i = next;
     if (i == n || !sameText(names[i], name)) {
       for (i = 0; i < n && !sameText(names[i], name); ++i) {

@@ -100,6 +100,9 @@ class ChunkPool {
   T& operator[](uint32_t i) { return chunks_[i / kChunk].get()[i % kChunk]; }
   const T& operator[](uint32_t i) const { return chunks_[i / kChunk].get()[i % kChunk]; }
   uint32_t size() const { return count_; }
+  // Room in the chunk index for this many elements, so that adding them never moves it: other
+  // threads may then read what was added while more is.
+  void reserve(size_t elements) { chunks_.reserve(elements / kChunk + 1); }
   void clear() {
     chunks_.clear();
     tail_ = nullptr;
@@ -117,7 +120,9 @@ class ChunkPool {
     tailUsed_ = 0;
   }
   std::vector<std::unique_ptr<T, LargeRelease>> chunks_;
-  T* tail_ = nullptr;  // the last chunk
+  // What every add writes, on a cache line of its own: threads that read the tree while it
+  // grows read the chunk index above.
+  alignas(64) T* tail_ = nullptr;  // the last chunk
   uint32_t tailUsed_ = kChunk;  // of the last chunk
   uint32_t count_ = 0;
 };
@@ -157,8 +162,8 @@ class TextArena {
     capacity_ = n;
   }
   std::unique_ptr<char, LargeRelease> data_;
-  size_t size_ = 0;
   size_t capacity_ = 0;
+  alignas(64) size_t size_ = 0;  // as the chunk pools' counts, away from what readers read
 };
 
 // Member names by id: an open-addressing table over interned texts.
@@ -172,6 +177,9 @@ class NameTable {
   uint32_t intern(std::string_view name);
   std::string_view text(uint32_t id) const { return views_[id]; }
   uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
+  // The names as they stand, for threads that read while more are interned; valid while this
+  // table is.
+  NameTable snapshot() const;
 
  private:
   static uint64_t hash(std::string_view name);
@@ -198,8 +206,6 @@ struct JDocument {
   JDocument();
   void clear();
   uint32_t internName(std::string_view name);
-  // Name id, or NameTable::kNone when no node has that name.
-  uint32_t lookupName(std::string_view name) const;
   std::string_view nameOf(const JNode& n) const { return names.text(n.name); }
   std::string_view valueOf(const JNode& n) const {
     return n.length > JNode::kMaxLength ? std::string_view() : std::string_view(text.data() + n.text, n.length);

@@ -56,10 +56,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Construction
 
 JReader::JReader(std::FILE* input, OutputFile* errorLog)
-    : owned_(std::make_unique<JDocument>()), doc_(owned_.get()), input_(input), errorLog_(errorLog) {}
+    : owned_(std::make_unique<JDocument>()),
+      doc_(owned_.get()),
+      names_(&doc_->names),
+      input_(input),
+      errorLog_(errorLog) {}
 
 JReader::JReader(const JReader& other)
     : doc_(other.doc_),
+      names_(other.names_),
       input_(other.input_),
       errorLog_(other.errorLog_),
       current_(other.current_),
@@ -72,6 +77,17 @@ JReader::JReader(const JReader& other)
       errorLine_(other.errorLine_) {}
 
 JReader::~JReader() = default;
+
+JReader JReader::enteredAt(NodeId id, bool asArray, const NameTable& names) const {
+  JReader cursor(*this);
+  cursor.names_ = &names;
+  cursor.current_ = 0;  // no parent: node 0 has no members and cannot be left to
+  cursor.element_ = id;  // as the walk over the parent's elements leaves it; an array clears it
+  cursor.hint_ = 0;
+  cursor.stack_.clear();
+  cursor.enterNode(id, asArray);
+  return cursor;
+}
 
 void JReader::release() {
   if (isCopy_ || released_) return;
@@ -189,6 +205,14 @@ int JReader::parse(const ParseOptions& options) {
       // Lexed in pieces, the texts of each piece start at its offset in the arena, and the
       // lexers fault in just the pages that they fill.
       d.text.reserve(size + 64, large && !inPieces);
+      // Every value but the last of a list takes a byte and its separator: the pools never
+      // outgrow this, and watchers may read the tree while it grows.
+      if (st.file && options.watcher) {
+        d.nodes.reserve(size / 2 + 16);
+        d.lists.reserve(size / 2 + 16);
+        st.watcher = options.watcher;
+        st.watchedList = options.watchedList;
+      }
 #ifdef ZORV_FILE_INPUT
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());

@@ -43,6 +43,21 @@ namespace zorv {
 class OutputFile;
 class UseMarks;
 
+// Told, on the parsing thread, of parts of the tree that are final while the parse goes on, so
+// that other threads may read them meanwhile: each object or array member of the root once its
+// value is complete, and each object or array element of the first root member named `list`
+// in ParseOptions once it is complete (its id, and a name table that holds every name in it).
+// Nothing of a node told of changes afterwards but the link to its next sibling. Calls must not
+// throw. Only a regular input file of known size is watched (its tree never moves in memory).
+class ParseWatcher {
+ public:
+  virtual void rootMember(NodeId member) = 0;
+  virtual void element(NodeId element, const NameTable& names) = 0;
+
+ protected:
+  ~ParseWatcher() = default;
+};
+
 // How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
 // by side in pieces of about pieceBytes by that many lexer threads (none: by the reader alone).
 struct ParseOptions {
@@ -63,6 +78,8 @@ struct ParseOptions {
   // The tree of an input of 16 MB or more in transparent huge pages (where the system offers
   // them): fewer page faults, each clearing more.
   bool hugePages = true;
+  ParseWatcher* watcher = nullptr;
+  std::string_view watchedList;
   // For fault tests: the piece that holds this input offset fails as if memory ran out; a call
   // once a regular input file is opened, before anything of it is read.
   size_t outOfMemoryAt = SIZE_MAX;
@@ -81,6 +98,11 @@ class JReader {
   JReader& operator=(const JReader&) = delete;
   ~JReader();
 
+  // A cursor entered into a node that a ParseWatcher was told of, read with those names: as a
+  // cursor that entered it from its parent stands, but with no parent to leave to (leaving the
+  // node or going back to the root while the parse goes on is a fatal error).
+  JReader enteredAt(NodeId id, bool asArray, const NameTable& names) const;
+
   int parse(const ParseOptions& options = ParseOptions());
   // Frees the tree with its progress dots (main reader only; done at most once).
   void release();
@@ -98,6 +120,7 @@ class JReader {
   void enterElement();
   void leave();
   int32_t elementLine() const;
+  NodeId elementNode() const { return element_; }  // the current element, 0 for none
 
   // From here on (main reader, after parse(); cursors copied later share it), every lookup marks
   // what it finds and where it missed, for the warnings about members no conversion used.
@@ -142,6 +165,7 @@ class JReader {
   // Text of the current element (empty when there is none).
   std::string_view elementText() const;
   std::string_view textOf(const JNode* node) const { return doc().valueOf(*node); }
+  std::string_view nameOf(const JNode& node) const { return names_->text(node.name); }
 
   // Typed reads.
   std::string getString(std::string_view name);
@@ -226,6 +250,7 @@ class JReader {
 
   std::unique_ptr<JDocument> owned_;  // main reader only
   JDocument* doc_ = nullptr;
+  const NameTable* names_ = nullptr;  // the document's, or one that a watcher was given
   std::FILE* input_ = nullptr;
   OutputFile* errorLog_ = nullptr;
   NodeId current_ = 0;

@@ -10,6 +10,7 @@
 namespace zorv {
 
 class InputFile;
+class ParseWatcher;
 
 // The tokens, numbered as the lexers number theirs; TNone: no token (the status says why).
 enum Token : uint8_t { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };
@@ -24,6 +25,10 @@ struct ParseState {
   int status = 0;
   int32_t errorLine = 0;
   const char* errorText = nullptr;
+  // Told of the root's members and of the elements of the first root member named watchedList.
+  ParseWatcher* watcher = nullptr;
+  std::string_view watchedList;
+  bool listWatched = false;  // that member was met
 
   void setStatus(int s) {
     status = s;

@@ -104,9 +104,14 @@ class TreeBuilder {
       } else {
         JNode member;
         member.name = nameId;
+        const bool rootWatched = depth == 1 && st_.watcher;
+        if (rootWatched && t == TOpenBracket && !st_.listWatched && d.names.text(nameId) == st_.watchedList) {
+          st_.listWatched = watchElements_ = true;
+        }
         if (!parseValue(t, member, depth)) return;
         member.line = st_.line;
         last = treebuild::appendNode(d, members, last, member);
+        if (rootWatched) st_.watcher->rootMember(members.last);
       }
       t = tokens_.tokenQuick();
       if (st_.status) return;
@@ -129,6 +134,8 @@ class TreeBuilder {
     const ListId list = treebuild::newList(d, st_.line);
     node.setElements(list);
     JNodeList& elements = d.lists[list];
+    const bool watched = watchElements_;
+    watchElements_ = false;
     JNode* last = tokens_.takeElements(elements, nullptr);
     Token t = tokens_.token();
     if (st_.status) return;
@@ -142,6 +149,7 @@ class TreeBuilder {
         if (!parseValue(t, element, depth)) return;
         element.line = st_.line;
         last = treebuild::appendNode(d, elements, last, element);
+        if (watched) st_.watcher->element(elements.last, d.names);
       }
       t = tokens_.tokenQuick();
       if (st_.status) return;
@@ -170,6 +178,7 @@ class TreeBuilder {
 
   ParseState& st_;
   Tokens& tokens_;
+  bool watchElements_ = false;  // for the array about to be parsed
 };
 
 }  // namespace zorv

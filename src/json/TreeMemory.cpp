@@ -62,6 +62,14 @@ void NameTable::clear() {
   slotHashes_.assign(256, 0);
 }
 
+NameTable NameTable::snapshot() const {
+  NameTable copy;
+  copy.views_ = views_;  // into this table's store, which never moves
+  copy.slots_ = slots_;
+  copy.slotHashes_ = slotHashes_;
+  return copy;
+}
+
 uint64_t NameTable::hash(std::string_view name) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
   const char* p = name.data();
@@ -148,6 +156,5 @@ uint32_t JDocument::internName(std::string_view name) {
   return id;
 }
 
-uint32_t JDocument::lookupName(std::string_view name) const { return names.find(name); }
 
 }  // namespace zorv

@@ -9,6 +9,12 @@
 // The only thing a level takes from the one before is the run-wide cell grid: a level reads its
 // cells into a grid of its own, and in level order they are laid over the run-wide grid, which
 // is then copied back for the rest of the level.
+//
+// Levels may also start while the design is still read (EarlyLevels): the parse hands each
+// level over as soon as it is complete, and the same jobs convert it; they are played back when
+// the run comes to its levels. A level reads only its own subtree of the tree still being built
+// (which never moves in memory and where nothing read changes), through names copied when it
+// was handed over.
 #include "levels/LevelWorkers.hpp"
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,6 +75,7 @@ class LevelJob : public ConsoleSink {
     entry.problem = found;
     publish(std::move(entry));
   }
+  void counted() override { add(Entry::Counted, {}); }
 
   // On its worker: the first half, up to the level's own cells.
   void start() {
@@ -104,7 +112,13 @@ class LevelJob : public ConsoleSink {
       convertLevelRest(*ctx_, cursor_, writer_, half_);
       writer_.endObject();
       file_.close();
-      ctx_->cellGrid.reset();
+      // Levels that wait to be played back keep only what they leave for the run.
+      left_.entryDirectory = std::move(ctx_->entryDirectory);
+      left_.mapWidth = ctx_->mapWidth;
+      left_.mapHeight = ctx_->mapHeight;
+      left_.currentLevelIndex = ctx_->currentLevelIndex;
+      left_.nextEventId = ctx_->nextEventId;
+      ctx_.reset();
       add(Entry::Close, {});
     });
   }
@@ -138,6 +152,9 @@ class LevelJob : public ConsoleSink {
             consolePrint(e.text);
             if (e.errorLog) e.errorLog->write(e.text);
             break;
+          case Entry::Counted:
+            countProblem();
+            break;
           case Entry::Diagnosed:
             if (Diagnostics* diagnostics = runDiagnostics()) diagnostics->add(std::move(e.problem));
             break;
@@ -156,11 +173,11 @@ class LevelJob : public ConsoleSink {
               fatalError(format("Cannot write output file '%s'", fileName_.c_str()),
                          fileWhere(runCtx.outputPath(fileName_), systemReason(error, "cannot be replaced")) + "\n");
             }
-            for (const LevelEntry& entry : ctx_->entryDirectory) runCtx.entryDirectory.push_back(entry);
-            runCtx.mapWidth = ctx_->mapWidth;
-            runCtx.mapHeight = ctx_->mapHeight;
-            runCtx.currentLevelIndex = ctx_->currentLevelIndex;
-            runCtx.nextEventId = ctx_->nextEventId;
+            for (const LevelEntry& entry : left_.entryDirectory) runCtx.entryDirectory.push_back(entry);
+            runCtx.mapWidth = left_.mapWidth;
+            runCtx.mapHeight = left_.mapHeight;
+            runCtx.currentLevelIndex = left_.currentLevelIndex;
+            runCtx.nextEventId = left_.nextEventId;
             return true;
         }
       }
@@ -177,7 +194,7 @@ class LevelJob : public ConsoleSink {
 
  private:
   struct Entry {
-    enum Kind { Print, ReadLine, Report, Diagnosed, Open, Close } kind;
+    enum Kind { Print, ReadLine, Report, Counted, Diagnosed, Open, Close } kind;
     std::string text;
     OutputFile* errorLog = nullptr;
     Problem problem = {};  // Diagnosed
@@ -234,8 +251,18 @@ class LevelJob : public ConsoleSink {
     shared_.logged.notify_one();
   }
 
+  // What a finished level leaves in the run's context.
+  struct Left {
+    LevelEntryDirectory entryDirectory;
+    int32_t mapWidth = 0;
+    int32_t mapHeight = 0;
+    int32_t currentLevelIndex = 0;
+    int32_t nextEventId = 1;
+  };
+
   const RunContext& runCtx_;
-  std::unique_ptr<RunContext> ctx_;
+  std::unique_ptr<RunContext> ctx_;  // while the level is converted
+  Left left_;
   JReader cursor_;
   LevelHalf half_;
   const size_t index_;
@@ -254,32 +281,56 @@ class LevelJob : public ConsoleSink {
 
 class LevelWorkers {
  public:
-  LevelWorkers(RunContext& ctx, std::vector<std::unique_ptr<LevelJob>>& jobs, Shared& shared, unsigned count)
-      : ctx_(ctx),
-        jobs_(jobs),
-        shared_(shared),
-        done_(jobs.size(), false),
-        window_(std::clamp<size_t>(jobs.size() / 2, 2, count + 2)),
-        threads_([this] {
+  // At most window levels are held in memory ahead of the one played back. Levels are laid over
+  // grid in level order.
+  LevelWorkers(LevelCellGrid& grid, Shared& shared, size_t window)
+      : grid_(grid), shared_(shared), window_(window), threads_([this] {
           std::lock_guard<std::mutex> lock(shared_.mutex);
           shared_.stopping = true;
           shared_.changed.notify_all();
           shared_.logged.notify_all();
-        }) {
-    threads_.start(count, [this](unsigned) { work(); });
-  }
+        }) {}
   ~LevelWorkers() {
     threads_.stopAndWait();
     for (std::unique_ptr<LevelJob>& job : jobs_) {
       if (job) job->discard();
     }
   }
-  bool started() const { return threads_.started() != 0; }
 
-  // In level order; a level's failure leaves from here.
-  void playBack() {
+  // prepare, when given, runs first on one of the threads, and the levels only once it
+  // succeeded.
+  void start(unsigned count, std::function<bool()> prepare = {}) {
+    prepare_ = std::move(prepare);
+    prepared_ = !prepare_;
+    threads_.start(count, [this](unsigned) { work(); });
+  }
+  bool started() const { return threads_.started() != 0; }
+  void add(std::unique_ptr<LevelJob> job) {
+    {
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      jobs_.push_back(std::move(job));
+      done_.push_back(false);
+    }
+    shared_.changed.notify_all();
+  }
+  void allAdded() {
+    {
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      allAdded_ = true;
+    }
+    shared_.changed.notify_all();
+  }
+  // Whether prepare succeeded, once it ended.
+  bool prepared() {
+    std::unique_lock<std::mutex> lock(shared_.mutex);
+    shared_.logged.wait(lock, [&] { return shared_.stopping || prepared_ || unprepared_; });
+    return prepared_ && !shared_.stopping;
+  }
+
+  // Once all are added, in level order; a level's failure leaves from here.
+  void playBack(RunContext& ctx) {
     for (size_t i = 0; i < jobs_.size(); ++i) {
-      if (!jobs_[i]->playBack(ctx_)) stopped();
+      if (!jobs_[i]->playBack(ctx)) stopped();
       std::unique_ptr<LevelJob> finished;
       {
         std::unique_lock<std::mutex> lock(shared_.mutex);
@@ -304,17 +355,32 @@ class LevelWorkers {
     throw ConversionAbort{};
   }
 
+  // Whether a thread may take the next level (called under the lock).
+  bool nextReady() const {
+    return prepared_ && next_ < jobs_.size() && next_ - played_ < window_;  // played_ never passes next_
+  }
+
   void work() {
     for (;;) {
       size_t i;
       LevelJob* job;
       {
         std::unique_lock<std::mutex> lock(shared_.mutex);
-        // At most window_ levels are held in memory ahead of the one played back: a few more
-        // than there are workers keep every worker busy.
-        shared_.changed.wait(
-            lock, [&] { return shared_.stopping || next_ == jobs_.size() || next_ < played_ + window_; });
-        if (shared_.stopping || next_ == jobs_.size()) return;
+        if (!prepared_ && !prepareTaken_) {
+          prepareTaken_ = true;
+          lock.unlock();
+          const bool ok = prepare_();
+          lock.lock();
+          prepared_ = ok;
+          unprepared_ = !ok;
+          shared_.changed.notify_all();
+          shared_.logged.notify_all();
+        }
+        // A few more levels in memory than there are workers keep every worker busy.
+        shared_.changed.wait(lock, [&] {
+          return shared_.stopping || unprepared_ || nextReady() || (allAdded_ && next_ == jobs_.size());
+        });
+        if (shared_.stopping || unprepared_ || next_ == jobs_.size()) return;
         i = next_++;
         job = jobs_[i].get();
       }
@@ -326,7 +392,7 @@ class LevelWorkers {
         shared_.changed.wait(lock, [&] { return shared_.stopping || gridTurn_ == i; });
         if (shared_.stopping) return;
       }
-      if (wanted) job->takeGrid(*ctx_.cellGrid);
+      if (wanted) job->takeGrid(grid_);
       {
         std::lock_guard<std::mutex> lock(shared_.mutex);
         gridTurn_ = i + 1;
@@ -342,15 +408,21 @@ class LevelWorkers {
         std::lock_guard<std::mutex> lock(shared_.mutex);
         done_[i] = true;
       }
-      shared_.logged.notify_one();
+      shared_.logged.notify_all();
     }
   }
 
-  RunContext& ctx_;
-  std::vector<std::unique_ptr<LevelJob>>& jobs_;
+  LevelCellGrid& grid_;
   Shared& shared_;
-  std::vector<bool> done_;
   const size_t window_;
+  std::function<bool()> prepare_;
+  // Under the lock: the levels so far, which have ended, how far the work got.
+  std::vector<std::unique_ptr<LevelJob>> jobs_;
+  std::vector<bool> done_;
+  bool allAdded_ = false;
+  bool prepareTaken_ = false;
+  bool prepared_ = true;
+  bool unprepared_ = false;  // prepare failed
   size_t next_ = 0;
   size_t gridTurn_ = 0;
   size_t played_ = 0;
@@ -361,6 +433,12 @@ class LevelWorkers {
 }  // namespace
 
 bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
+  if (ctx.earlyLevels) {
+    EarlyLevels& early = *ctx.earlyLevels;
+    ctx.earlyLevels = nullptr;
+    if (early.playBack(ctx, levels)) return true;
+    early.abandon();  // its temporary files have the names of the ones below
+  }
   // On one processor workers would only take turns with the main thread. From two on they pay:
   // the main thread does little more than show texts and rename files.
   if (ctx.workerCount < 2) return false;
@@ -369,10 +447,132 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
   JReader(levels).forEachElement(
       [&](JReader& level) { jobs.push_back(std::make_unique<LevelJob>(ctx, level, jobs.size(), shared)); });
   if (jobs.size() < 2) return false;
-  LevelWorkers pool(ctx, jobs, shared, std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size())));
+  const unsigned count = std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size()));
+  LevelWorkers pool(*ctx.cellGrid, shared, std::clamp<size_t>(jobs.size() / 2, 2, count + 2));
+  for (std::unique_ptr<LevelJob>& job : jobs) pool.add(std::move(job));
+  pool.allAdded();
+  pool.start(count);
   if (!pool.started()) return false;
-  pool.playBack();
+  pool.playBack(ctx);
   return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Levels converted while the design is read
+
+namespace {
+
+// What the preparation shows or reports is the real run's to show: here it is dropped.
+class Silent : public ConsoleSink {
+ public:
+  void print(std::string_view) override {}
+  void readLine() override {}
+  void report(std::string_view, OutputFile*) override {}
+  void fatal(std::string_view, std::string_view) override {}
+  void problem(const Problem&) override {}
+  void counted() override {}
+};
+
+}  // namespace
+
+struct EarlyLevels::Work {
+  Shared shared;
+  std::unique_ptr<LevelWorkers> pool;
+};
+
+EarlyLevels::EarlyLevels(const RunContext& ctx, const JReader& reader, std::vector<std::string> rootNames,
+                         Prepare prepare, unsigned workers)
+    : ctx_(std::make_unique<RunContext>(ctx.forOneLevel())),
+      reader_(reader),
+      rootNames_(std::move(rootNames)),
+      rootMembers_(rootNames_.size(), 0),
+      prepare_(std::move(prepare)),
+      workers_(workers) {
+  // The run-wide grid as the levels find it.
+  ctx_->cellGrid = std::make_unique<LevelCellGrid>();
+}
+
+EarlyLevels::~EarlyLevels() = default;
+
+void EarlyLevels::rootMember(NodeId member) {
+  const std::string_view name = reader_.doc().nameOf(reader_.doc().nodes[member]);
+  for (size_t i = 0; i < rootNames_.size(); ++i) {
+    if (!rootMembers_[i] && rootNames_[i] == name) rootMembers_[i] = member;
+  }
+}
+
+void EarlyLevels::element(NodeId element, const NameTable& names) {
+  if (broken_) return;
+  try {
+    // A level that is no object fails as the run reads it.
+    if (!reader_.doc().nodes[element].members()) throw ConversionAbort{};
+    if (names_.empty() || names.size() != namesSize_) {
+      names_.push_back(std::make_unique<NameTable>(names.snapshot()));
+      namesSize_ = names.size();
+    }
+    if (!work_) {
+      work_ = std::make_unique<Work>();
+      work_->pool = std::make_unique<LevelWorkers>(*ctx_->cellGrid, work_->shared, SIZE_MAX);
+      // The root members and names as they are now: the parse goes on meanwhile.
+      preparedFrom_ = rootMembers_;
+      const NameTable* firstNames = names_.back().get();
+      work_->pool->start(workers_, [this, firstNames] {
+        Silent silent;
+        setThreadConsoleSink(&silent);
+        bool ok = true;
+        try {
+          prepare_(*ctx_, preparedFrom_, *firstNames);
+        } catch (...) {
+          ok = false;
+        }
+        setThreadConsoleSink(nullptr);
+        return ok;
+      });
+      if (!work_->pool->started()) throw ConversionAbort{};
+    }
+    JReader level = reader_.enteredAt(element, false, *names_.back());
+    level.optional = true;  // as the walk over the levels leaves it
+    work_->pool->add(std::make_unique<LevelJob>(*ctx_, level, elements_.size(), work_->shared));
+    elements_.push_back(element);
+  } catch (...) {
+    broken_ = true;
+  }
+}
+
+void EarlyLevels::parseEnded(const JReader& root) {
+  if (!work_) return;
+  work_->pool->allAdded();
+  for (size_t i = 0; i < rootNames_.size(); ++i) {
+    const JNode* first = root.findNth(rootNames_[i], 0);
+    if (first != (preparedFrom_[i] ? &root.doc().nodes[preparedFrom_[i]] : nullptr)) broken_ = true;
+  }
+}
+
+bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
+  if (!work_ || broken_) return false;
+  LevelWorkers& pool = *work_->pool;
+  if (!pool.prepared()) return false;
+  // The levels read their inputs from the preparation: it must have come to what the run has.
+  const RunContext& early = *ctx_;
+  if (early.buildDate != ctx.buildDate || early.buildTime != ctx.buildTime ||
+      early.artMapPromptShown != ctx.artMapPromptShown || early.designMonsterNames != ctx.designMonsterNames ||
+      early.designItems.items.size() != ctx.designItems.items.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < early.designItems.items.size(); ++i) {
+    if (early.designItems.items[i].name != ctx.designItems.items[i].name) return false;
+  }
+  // And the run's levels must be those converted.
+  std::vector<NodeId> listed;
+  JReader walk(levels);
+  walk.optional = true;
+  while (walk.nextElement()) listed.push_back(walk.elementNode());
+  if (listed != elements_) return false;
+  pool.playBack(ctx);
+  ctx.cellGrid = std::move(ctx_->cellGrid);
+  return true;
+}
+
+void EarlyLevels::abandon() { work_.reset(); }
 
 }  // namespace zorv

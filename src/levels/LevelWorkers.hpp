@@ -1,13 +1,69 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "json/JReader.hpp"
 
 namespace zorv {
 
-class JReader;
 struct RunContext;
 
 // Converts the levels side by side on ctx.workerCount threads, leaving exactly the files, texts
 // and failures of converting them in turn. False, with nothing done, when that is not worth it
 // (one worker or one level) or no thread could be started: the caller converts them in turn.
+// Levels that ctx.earlyLevels converted while the design was read are played back instead, when
+// they are what the run would convert now.
 bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels);
+
+// Levels converted while the design is still read: as the parse tells of each level it has
+// read, a worker converts it into a temporary file, and nothing of it is shown yet. The levels
+// need the build stamp, the monster names and the items: `prepare` reads those first, on a
+// copy of the run's context, from the root members named in rootNames as they stood when the
+// first level was read (their ids, 0 for none yet, in that order), with those names. When the
+// run comes to its levels, the early ones are played back as side by side ones are (a level
+// that fails fails as it would there) if the preparation succeeded and the run has come to the
+// same inputs and the same levels; else they leave nothing, and the run converts its levels as
+// it would have.
+class EarlyLevels final : public ParseWatcher {
+ public:
+  using Prepare = std::function<void(RunContext& early, const std::vector<NodeId>& rootMembers,
+                                     const NameTable& names)>;
+
+  // ctx: as the run stands before the parse; reader: the main reader, whose parse is watched.
+  EarlyLevels(const RunContext& ctx, const JReader& reader, std::vector<std::string> rootNames, Prepare prepare,
+              unsigned workers);
+  ~EarlyLevels();
+  EarlyLevels(const EarlyLevels&) = delete;
+  EarlyLevels& operator=(const EarlyLevels&) = delete;
+
+  void rootMember(NodeId member) override;
+  void element(NodeId element, const NameTable& names) override;
+
+  // After the parse, with a cursor at the root: no more levels come, and the root members the
+  // preparation read must be the run's.
+  void parseEnded(const JReader& root);
+  // At the run's levels: false when the run must convert them itself (call abandon() first).
+  bool playBack(RunContext& ctx, const JReader& levels);
+  // Stops the work and removes what it wrote.
+  void abandon();
+
+ private:
+  struct Work;
+
+  std::unique_ptr<RunContext> ctx_;  // the levels' inputs, once prepared
+  const JReader& reader_;
+  std::vector<std::string> rootNames_;
+  std::vector<NodeId> rootMembers_;   // on the parsing thread
+  std::vector<NodeId> preparedFrom_;  // what the preparation reads
+  Prepare prepare_;
+  unsigned workers_;
+  std::vector<std::unique_ptr<NameTable>> names_;  // what the level cursors read with
+  uint32_t namesSize_ = 0;
+  std::vector<NodeId> elements_;
+  bool broken_ = false;  // the early levels cannot stand
+  std::unique_ptr<Work> work_;
+};
 
 }  // namespace zorv

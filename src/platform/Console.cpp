@@ -73,7 +73,15 @@ bool stdinIsTerminal() {
 }
 }  // namespace
 
-void countProblem() { problems.fetch_add(1, std::memory_order_relaxed); }
+void ConsoleSink::counted() { problems.fetch_add(1, std::memory_order_relaxed); }
+
+void countProblem() {
+  if (currentSink) {
+    currentSink->counted();
+    return;
+  }
+  problems.fetch_add(1, std::memory_order_relaxed);
+}
 long reportedProblems() { return problems.load(std::memory_order_relaxed); }
 void clearReportedProblems() { problems.store(0, std::memory_order_relaxed); }
 

@@ -53,6 +53,8 @@ class ConsoleSink {
   virtual void fatal(std::string_view message, std::string_view where) = 0;
   // A problem for the run's diagnostics (see Diagnostics.hpp), in order with the texts.
   virtual void problem(const Problem& found) = 0;
+  // A problem for the count (countProblem); by default counted at once.
+  virtual void counted();
 };
 ConsoleSink* threadConsoleSink();
 // Null gives the thread the console again.
