@@ -227,6 +227,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
           prepareEarlyLevels(levels, reader, members, names);
         },
         std::max(1u, ctx.workerCount - 1 - parseOptions.lexers));
+    early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
     parseOptions.watchedList = "levels";
   }

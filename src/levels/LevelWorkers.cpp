@@ -444,8 +444,21 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
   if (ctx.workerCount < 2) return false;
   Shared shared;
   std::vector<std::unique_ptr<LevelJob>> jobs;
-  JReader(levels).forEachElement(
-      [&](JReader& level) { jobs.push_back(std::make_unique<LevelJob>(ctx, level, jobs.size(), shared)); });
+  // The walk in turn ends the run at an element that is no level, once the levels before it are
+  // converted: the walk here stops there and fails there after them.
+  JReader walk(levels);
+  bool noLevel = false;
+  for (;;) {
+    walk.optional = true;
+    if (!walk.nextElement()) break;
+    if (!walk.doc().nodes[walk.elementNode()].members()) {
+      noLevel = true;
+      break;
+    }
+    walk.enterElement();
+    jobs.push_back(std::make_unique<LevelJob>(ctx, walk, jobs.size(), shared));
+    walk.leave();
+  }
   if (jobs.size() < 2) return false;
   const unsigned count = std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size()));
   LevelWorkers pool(*ctx.cellGrid, shared, std::clamp<size_t>(jobs.size() / 2, 2, count + 2));
@@ -454,6 +467,7 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
   pool.start(count);
   if (!pool.started()) return false;
   pool.playBack(ctx);
+  if (noLevel) walk.enterElement();
   return true;
 }
 
@@ -568,6 +582,7 @@ bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
   walk.optional = true;
   while (walk.nextElement()) listed.push_back(walk.elementNode());
   if (listed != elements_) return false;
+  if (playedFlag) *playedFlag = true;
   pool.playBack(ctx);
   ctx.cellGrid = std::move(ctx_->cellGrid);
   return true;

@@ -48,6 +48,7 @@ class EarlyLevels final : public ParseWatcher {
   bool playBack(RunContext& ctx, const JReader& levels);
   // Stops the work and removes what it wrote.
   void abandon();
+  bool* playedFlag = nullptr;  // for tests: set when the early levels are played back
 
  private:
   struct Work;

@@ -33,7 +33,9 @@ struct Design {
 };
 
 // With diagnose, the run also writes "diagnostics.txt" (its design path made "DIR" as above).
-RunResult convertWith(unsigned workers, const Design& design, bool diagnose = false) {
+// early: whether levels may be converted while the design is read; played: whether they were.
+RunResult convertWith(unsigned workers, const Design& design, bool diagnose = false, bool early = true,
+                      bool* played = nullptr) {
   ScratchDir dir;
   writeFile(dir.file("design.json"), design.json);
   writeFile(dir.file("ZORVArtMap.txt"), design.artMap);
@@ -43,7 +45,7 @@ RunResult convertWith(unsigned workers, const Design& design, bool diagnose = fa
   ConsoleCapture capture;
   std::vector<std::string> args{dir.file("design.json")};
   if (diagnose) args.insert(args.begin(), {"--diagnostics", dir.file("diagnostics.txt")});
-  run.status = runConverter(args, RunOptions{workers});
+  run.status = runConverter(args, RunOptions{workers, early, played});
   run.err = capture.takeErrors();
   // The where-line of a file names the scratch folder, which differs from run to run (and is
   // followed by the system's own separator).
@@ -59,16 +61,21 @@ RunResult convertWith(unsigned workers, const Design& design, bool diagnose = fa
   return run;
 }
 
-// Also the diagnostics: every problem in the console's order, which is level order.
-void expectSameRuns(const Design& design, const std::string& what) {
+// Also the diagnostics: every problem in the console's order, which is level order. Side by
+// side both with and without levels converted while the design is read; earlyPlayed: whether
+// the run used those (never with diagnostics).
+void expectSameRuns(const Design& design, const std::string& what, bool earlyPlayed = true) {
   for (bool diagnose : {false, true}) {
     const RunResult inTurn = convertWith(1, design, diagnose);
     if (diagnose) {
       EXPECT_NE(inTurn.files.at("diagnostics.txt"), "") << what;
     }
-    for (unsigned workers : {2u, 5u}) {
-      const RunResult apart = convertWith(workers, design, diagnose);
-      const std::string label = what + ", " + std::to_string(workers) + " workers" + (diagnose ? ", diagnosed" : "");
+    for (const auto& [workers, early] : {std::pair{2u, true}, std::pair{5u, true}, std::pair{5u, false}}) {
+      bool played = false;
+      const RunResult apart = convertWith(workers, design, diagnose, early, &played);
+      const std::string label = what + ", " + std::to_string(workers) + " workers" + (early ? "" : ", none early") +
+                                (diagnose ? ", diagnosed" : "");
+      EXPECT_EQ(played, early && earlyPlayed && !diagnose) << label;
       EXPECT_EQ(apart.status, inTurn.status) << label;
       EXPECT_EQ(apart.out, inTurn.out) << label;
       EXPECT_EQ(apart.err, inTurn.err) << label;
@@ -85,9 +92,11 @@ void expectSameRuns(const Design& design, const std::string& what) {
   }
 }
 
-std::string withStamp(const std::string& levelsDesign) {
-  return "{\"ZORVExport\":[{\"Build Date\":\"d\",\"Build Time\":\"t\"}]," + levelsDesign.substr(1);
-}
+// The stamp and the databases before the levels, as exported designs have them.
+const std::string kStampAndDatabases =
+    R"("ZORVExport":[{"Build Date":"d","Build Time":"t"}],"monsters":[{"name":"Orc"}],"spells":[],"items":[],)";
+
+std::string withStamp(const std::string& levelsDesign) { return "{" + kStampAndDatabases + levelsDesign.substr(1); }
 
 std::string cell(int x, int y, const std::string& extra = "") {
   return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
@@ -153,6 +162,36 @@ TEST(LevelWorkers, LeaveWhatConvertingInTurnLeaves) {
         {{"Level001.txt", std::string(200000, 'x')}, {"Level002.txt", "old"}}}},
   };
   for (const auto& [what, design] : cases) expectSameRuns(design, what);
+}
+
+// Levels converted while the design is read stand only when the run comes to the same inputs and
+// the same levels: in every other case the run converts its levels as it would have.
+TEST(LevelWorkers, EarlyLevelsStandOnlyForTheRunsOwnInputs) {
+  auto listOf = [](const std::string& design) { return design.substr(1, design.size() - 2); };
+  const std::string levels = listOf(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[]")}));
+  const std::string stamp = R"("ZORVExport":[{"Build Date":"d","Build Time":"t"}])";
+  const std::string databases = R"("monsters":[{"name":"Orc"}],"spells":[],"items":[])";
+  const std::string whole = "{" + stamp + "," + databases + "," + levels + "}";
+  const struct {
+    std::string what;
+    std::string json;
+    bool played;
+  } cases[] = {
+      {"the stamp and databases before the levels", whole, true},
+      {"a second list of levels after the first",
+       "{" + stamp + "," + databases + "," + levels + "," + listOf(designOf({level("9", 1, "[]")})) + "}", true},
+      {"the items after the levels", "{" + stamp + R"(,"monsters":[],"spells":[],)" + levels + R"(,"items":[]})", false},
+      {"the stamp after the levels", "{" + databases + "," + levels + "," + stamp + "}", false},
+      {"no databases", "{" + stamp + "," + levels + "}", false},
+      {"monsters that are no list", "{" + stamp + R"(,"monsters":{},"spells":[],"items":[],)" + levels + "}", false},
+      {"levels first given as a text", "{" + stamp + "," + databases + R"(,"levels":"none",)" + levels + "}", false},
+      {"a level that is no object",
+       "{" + stamp + "," + databases + R"(,"levels":[)" + level("1", 1, "[]").text() + "," + level("2", 1, "[]").text() +
+           ",7," + level("3", 1, "[]").text() + "]}",
+       false},
+      {"cut off in the second level", whole.substr(0, whole.size() - 12), false},
+  };
+  for (const auto& c : cases) expectSameRuns(Design{c.json, "\"Brick\",\"brick.png\"\n", {}, {}}, c.what, c.played);
 }
 
 // A level that fails while later, larger levels are being written on other workers: the folder
