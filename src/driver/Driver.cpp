@@ -192,19 +192,13 @@ void readBuildStamp(RunContext& ctx, JReader& stamp) {
 }
 
 // What the levels take from the root members before them, read while the design is read: the
-// steps of convertAll on a copy of the context that writes nothing. members: "ZORVExport", then
-// each database's list.
-void prepareEarlyLevels(RunContext& early, const JReader& reader, const std::vector<NodeId>& members,
-                        const NameTable& names) {
-  if (std::find(members.begin(), members.end(), NodeId{0}) != members.end()) throw ConversionAbort{};
+// steps of convertAll on a copy of the context that writes nothing. members: in "ZORVExport",
+// then in each database's list.
+void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
   RunContext scratch = early.forOneLevel();
   scratch.discardOutputs = true;
-  JReader stamp = reader.enteredAt(members[0], true, names);
-  readBuildStamp(scratch, stamp);
-  for (size_t i = 0; i < std::size(kDatabases); ++i) {
-    JReader cursor = reader.enteredAt(members[i + 1], true, names);
-    kDatabases[i].second(scratch, cursor);
-  }
+  readBuildStamp(scratch, members[0]);
+  for (size_t i = 0; i < std::size(kDatabases); ++i) kDatabases[i].second(scratch, members[i + 1]);
   early.buildDate = scratch.buildDate;
   early.buildTime = scratch.buildTime;
   early.artMapPromptShown = scratch.artMapPromptShown;
@@ -221,12 +215,8 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   if (options.earlyLevels && ctx.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
     std::vector<std::string> rootNames{"ZORVExport"};
     for (const auto& database : kDatabases) rootNames.push_back(database.first);
-    early = std::make_unique<EarlyLevels>(
-        ctx, reader, std::move(rootNames),
-        [&reader](RunContext& levels, const std::vector<NodeId>& members, const NameTable& names) {
-          prepareEarlyLevels(levels, reader, members, names);
-        },
-        std::max(1u, ctx.workerCount - 1 - parseOptions.lexers));
+    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels,
+                                          std::max(1u, ctx.workerCount - 1 - parseOptions.lexers));
     early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
     parseOptions.watchedList = "levels";

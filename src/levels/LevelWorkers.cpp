@@ -525,17 +525,20 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
       namesSize_ = names.size();
     }
     if (!work_) {
+      // The root members as they are now, on this thread: the parse goes on meanwhile.
+      preparedFrom_ = rootMembers_;
+      for (NodeId member : preparedFrom_) {
+        if (!member || !reader_.doc().nodes[member].elements()) throw ConversionAbort{};
+        prepareCursors_.push_back(reader_.enteredAt(member, true, *names_.back()));
+      }
       work_ = std::make_unique<Work>();
       work_->pool = std::make_unique<LevelWorkers>(*ctx_->cellGrid, work_->shared, SIZE_MAX);
-      // The root members and names as they are now: the parse goes on meanwhile.
-      preparedFrom_ = rootMembers_;
-      const NameTable* firstNames = names_.back().get();
-      work_->pool->start(workers_, [this, firstNames] {
+      work_->pool->start(workers_, [this] {
         Silent silent;
         setThreadConsoleSink(&silent);
         bool ok = true;
         try {
-          prepare_(*ctx_, preparedFrom_, *firstNames);
+          prepare_(*ctx_, prepareCursors_);
         } catch (...) {
           ok = false;
         }

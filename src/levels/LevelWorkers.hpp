@@ -19,17 +19,17 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels);
 
 // Levels converted while the design is still read: as the parse tells of each level it has
 // read, a worker converts it into a temporary file, and nothing of it is shown yet. The levels
-// need the build stamp, the monster names and the items: `prepare` reads those first, on a
+// need the build stamp, the monster names and the items: `prepare` reads those first, into a
 // copy of the run's context, from the root members named in rootNames as they stood when the
-// first level was read (their ids, 0 for none yet, in that order), with those names. When the
+// first level was read (cursors entered into each, in that order; without a list of each name
+// by then nothing is done early). When the
 // run comes to its levels, the early ones are played back as side by side ones are (a level
 // that fails fails as it would there) if the preparation succeeded and the run has come to the
 // same inputs and the same levels; else they leave nothing, and the run converts its levels as
 // it would have.
 class EarlyLevels final : public ParseWatcher {
  public:
-  using Prepare = std::function<void(RunContext& early, const std::vector<NodeId>& rootMembers,
-                                     const NameTable& names)>;
+  using Prepare = std::function<void(RunContext& early, std::vector<JReader>& rootMembers)>;
 
   // ctx: as the run stands before the parse; reader: the main reader, whose parse is watched.
   EarlyLevels(const RunContext& ctx, const JReader& reader, std::vector<std::string> rootNames, Prepare prepare,
@@ -58,6 +58,7 @@ class EarlyLevels final : public ParseWatcher {
   std::vector<std::string> rootNames_;
   std::vector<NodeId> rootMembers_;   // on the parsing thread
   std::vector<NodeId> preparedFrom_;  // what the preparation reads
+  std::vector<JReader> prepareCursors_;
   Prepare prepare_;
   unsigned workers_;
   std::vector<std::unique_ptr<NameTable>> names_;  // what the level cursors read with
