@@ -3,6 +3,8 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -416,6 +418,16 @@ size_t threadCount() {
   return n;
 }
 
+// A joined thread may still be listed for a moment while the system finishes its exit.
+size_t threadCountSettledAt(size_t expected) {
+  size_t n = threadCount();
+  for (int i = 0; i < 100 && n != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    n = threadCount();
+  }
+  return n;
+}
+
 // The helper thread of a large parse ends with the parse, also when the parse aborts.
 TEST(JReaderInput, NoThreadOutlivesALargeParse) {
   std::string list = "{\"list\":[";
@@ -438,7 +450,7 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
       } catch (const ConversionAbort&) {
         aborted = true;
       }
-      EXPECT_EQ(threadCount(), before) << ending;
+      EXPECT_EQ(threadCountSettledAt(before), before) << ending;
       EXPECT_EQ(aborted, ending == endings[1]) << ending;
     }
     std::fclose(in);
