@@ -206,17 +206,27 @@ void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
   early.designItems = std::move(scratch.designItems);
 }
 
+// Each lexer and each level converted while the design is read holds a few MB of its own: fewer
+// of them for a smaller design keep its memory near its size, at no cost in time.
+constexpr uintmax_t kInputPerThread = uintmax_t{12} << 20;
+
 void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, OutputFile& errorLog, FilePtr& input,
                 RunState& state) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(state.designPath), ec);
+  const auto threadsForSize = static_cast<unsigned>(std::clamp<uintmax_t>(ec ? 0 : size / kInputPerThread, 1, 64));
   ParseOptions parseOptions = ParseOptions::forProcessors(ctx.workerCount);
+  parseOptions.lexers = std::min(parseOptions.lexers, threadsForSize);
   // With two processors or more, levels are converted as soon as they are read (not when uses
-  // are marked: the marks must see the run's lookups only).
+  // are marked: the marks must see the run's lookups only). On two, the reader lexes alone and
+  // both processors convert levels as soon as it leaves them time.
   std::unique_ptr<EarlyLevels> early;
   if (options.earlyLevels && ctx.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
+    if (ctx.workerCount == 2) parseOptions.lexers = 0;
     std::vector<std::string> rootNames{"ZORVExport"};
     for (const auto& database : kDatabases) rootNames.push_back(database.first);
-    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels,
-                                          std::max(1u, ctx.workerCount - 1 - parseOptions.lexers));
+    const unsigned workers = std::max(1u, std::min(ctx.workerCount - parseOptions.lexers, threadsForSize));
+    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers);
     early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
     parseOptions.watchedList = "levels";
