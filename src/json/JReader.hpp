@@ -44,9 +44,9 @@ class OutputFile;
 class UseMarks;
 
 // Told, on the parsing thread, of parts of the tree that are final while the parse goes on, so
-// that other threads may read them meanwhile: each object or array member of the root once its
-// value is complete, and each object or array element of the first root member named `list`
-// in ParseOptions once it is complete (its id, and a name table that holds every name in it).
+// that other threads may read them meanwhile: each member of the root whose value is no plain
+// text (an object, an array) once it is complete, and likewise each element of the first root
+// array named watchedList in ParseOptions (with a name table that holds every name in it).
 // Nothing of a node told of changes afterwards but the link to its next sibling. Calls must not
 // throw. Only a regular input file of known size is watched (its tree never moves in memory).
 class ParseWatcher {
