@@ -61,6 +61,14 @@ RunResult convertWith(unsigned workers, const Design& design, bool diagnose = fa
   return run;
 }
 
+// Levels are converted while the design is read where the input is read by position, so that
+// its tree never moves in memory.
+#ifdef __linux__
+constexpr bool kEarlyLevelsHere = true;
+#else
+constexpr bool kEarlyLevelsHere = false;
+#endif
+
 // Also the diagnostics: every problem in the console's order, which is level order. Side by
 // side both with and without levels converted while the design is read; earlyPlayed: whether
 // the run used those (never with diagnostics).
@@ -75,7 +83,7 @@ void expectSameRuns(const Design& design, const std::string& what, bool earlyPla
       const RunResult apart = convertWith(workers, design, diagnose, early, &played);
       const std::string label = what + ", " + std::to_string(workers) + " workers" + (early ? "" : ", none early") +
                                 (diagnose ? ", diagnosed" : "");
-      EXPECT_EQ(played, early && earlyPlayed && !diagnose) << label;
+      EXPECT_EQ(played, kEarlyLevelsHere && early && earlyPlayed && !diagnose) << label;
       EXPECT_EQ(apart.status, inTurn.status) << label;
       EXPECT_EQ(apart.out, inTurn.out) << label;
       EXPECT_EQ(apart.err, inTurn.err) << label;
