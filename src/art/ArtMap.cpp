@@ -155,7 +155,7 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
 }
 
 int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
-  if (name == "none" || name.empty()) return 0;
+  if (name.empty() || textscan::sameText(name, "none")) return 0;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (textscan::sameText(slots[i], name)) return static_cast<int32_t>(i);
   }

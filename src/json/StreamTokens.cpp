@@ -248,7 +248,7 @@ char StreamTokens::runSeparator(size_t& pos, char closer, unsigned& lines) const
 
 // Whether the block holds the name id's text from at on, closed by a quote right after it, as
 // a scan for the name's end would find it.
-bool StreamTokens::isExpectedName(uint32_t id, size_t at) {
+inline bool StreamTokens::isExpectedName(uint32_t id, size_t at) {
   const std::string_view expected = st_.doc.names.text(id);
   const size_t end = at + expected.size();
   if (end >= blockCount_ || block_[end] != '"') return false;

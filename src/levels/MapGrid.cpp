@@ -10,6 +10,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
+#include "json/TextScans.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
@@ -61,7 +62,7 @@ std::string_view blockageTextOf(std::string_view name) {
   if (!name.empty()) {
     if (const uint8_t row = kBlockageIndex.rows[blockageSlot(name.size(), name.back())]) {
       const auto& [design, target] = BlockageTexts[row - 1u];
-      if (design == name) return target;
+      if (textscan::sameText(design, name)) return target;
     }
   }
   return "????";
