@@ -218,17 +218,20 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   ParseOptions parseOptions = ParseOptions::forProcessors(ctx.workerCount);
   parseOptions.lexers = std::min(parseOptions.lexers, threadsForSize);
   // With two processors or more, levels are converted as soon as they are read (not when uses
-  // are marked: the marks must see the run's lookups only). On two, the reader lexes alone and
-  // two workers convert levels whenever it leaves a processor free.
+  // are marked: the marks must see the run's lookups only). On two, the reader lexes alone
+  // and two workers take the levels whenever it leaves a processor free.
   std::unique_ptr<EarlyLevels> early;
   if (options.earlyLevels && ctx.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
     if (ctx.workerCount == 2) parseOptions.lexers = 0;
     std::vector<std::string> rootNames{"ZORVExport"};
     for (const auto& database : kDatabases) rootNames.push_back(database.first);
-    // Beside the reader and its lexers: the parse is what the run waits for.
+    // Beside the reader and its lexers while it reads, which is what the run waits for; then the
+    // lexers' processors and memory go to the levels.
     const unsigned spare = ctx.workerCount == 2 ? 2 : ctx.workerCount - 1 - parseOptions.lexers;
     const unsigned workers = std::max(1u, std::min(spare, threadsForSize));
-    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers);
+    const unsigned workersAfter = std::min(ctx.workerCount, threadsForSize + parseOptions.lexers);
+    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers,
+                                          std::max(workers, workersAfter));
     early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
     parseOptions.watchedList = "levels";

@@ -305,6 +305,7 @@ class LevelWorkers {
     threads_.start(count, [this](unsigned) { work(); });
   }
   bool started() const { return threads_.started() != 0; }
+  void moreThreads(unsigned count) { threads_.more(count); }
   void add(std::unique_ptr<LevelJob> job) {
     {
       std::lock_guard<std::mutex> lock(shared_.mutex);
@@ -495,13 +496,14 @@ struct EarlyLevels::Work {
 };
 
 EarlyLevels::EarlyLevels(const RunContext& ctx, const JReader& reader, std::vector<std::string> rootNames,
-                         Prepare prepare, unsigned workers)
+                         Prepare prepare, unsigned workers, unsigned workersAfter)
     : ctx_(std::make_unique<RunContext>(ctx.forOneLevel())),
       reader_(reader),
       rootNames_(std::move(rootNames)),
       rootMembers_(rootNames_.size(), 0),
       prepare_(std::move(prepare)),
-      workers_(workers) {
+      workers_(workers),
+      workersAfter_(workersAfter) {
   // The run-wide grid as the levels find it.
   ctx_->cellGrid = std::make_unique<LevelCellGrid>();
 }
@@ -559,6 +561,7 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
 void EarlyLevels::parseEnded(const JReader& root) {
   if (!work_) return;
   work_->pool->allAdded();
+  if (workersAfter_ > workers_) work_->pool->moreThreads(workersAfter_ - workers_);
   for (size_t i = 0; i < rootNames_.size(); ++i) {
     const JNode* first = root.findNth(rootNames_[i], 0);
     if (first != (preparedFrom_[i] ? &root.doc().nodes[preparedFrom_[i]] : nullptr)) broken_ = true;

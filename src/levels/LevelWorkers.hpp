@@ -31,9 +31,10 @@ class EarlyLevels final : public ParseWatcher {
  public:
   using Prepare = std::function<void(RunContext& early, std::vector<JReader>& rootMembers)>;
 
-  // ctx: as the run stands before the parse; reader: the main reader, whose parse is watched.
+  // ctx: as the run stands before the parse; reader: the main reader, whose parse is watched;
+  // workers threads while it reads, workersAfter once it is done.
   EarlyLevels(const RunContext& ctx, const JReader& reader, std::vector<std::string> rootNames, Prepare prepare,
-              unsigned workers);
+              unsigned workers, unsigned workersAfter);
   ~EarlyLevels();
   EarlyLevels(const EarlyLevels&) = delete;
   EarlyLevels& operator=(const EarlyLevels&) = delete;
@@ -61,6 +62,7 @@ class EarlyLevels final : public ParseWatcher {
   std::vector<JReader> prepareCursors_;
   Prepare prepare_;
   unsigned workers_;
+  unsigned workersAfter_;
   std::vector<std::unique_ptr<NameTable>> names_;  // what the level cursors read with
   uint32_t namesSize_ = 0;
   std::vector<NodeId> elements_;

@@ -43,8 +43,12 @@ unsigned processorCount() {
 
 unsigned WorkerThreads::start(unsigned count, std::function<void(unsigned)> body) {
   body_ = std::move(body);
+  return more(count);
+}
+
+unsigned WorkerThreads::more(unsigned count) {
   threads_.reserve(threads_.size() + count);
-  for (unsigned i = 0; i < count; ++i) {
+  for (auto i = static_cast<unsigned>(threads_.size()), end = i + count; i < end; ++i) {
     try {
       threads_.emplace_back([this, i] {
         try {

@@ -36,6 +36,9 @@ class WorkerThreads {
   // Once: starts up to count threads, each running body(index), index 0 .. count-1. The system
   // may refuse threads: returns how many run (maybe 0; the caller then does the work itself).
   unsigned start(unsigned count, std::function<void(unsigned)> body);
+  // After start, from the owner's thread: up to count more threads with the same body, numbered
+  // on from the last; returns how many run in all.
+  unsigned more(unsigned count);
   unsigned started() const { return static_cast<unsigned>(threads_.size()); }
 
   void stop();
