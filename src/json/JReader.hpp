@@ -5,7 +5,8 @@
 //   InputFile      a regular input file read by position into the reader's memory (the one
 //                  place with the system's file calls); other streams are read in blocks.
 //   ParseState     what the stages of one parse share: the tree, the line counter, the status.
-//   StreamTokens   token source: the reader's own tokenizer over blocks of the input.
+//   StreamTokens   token source: the reader's own tokenizer over blocks of the input; plain
+//                  members and elements that a block holds whole are taken a run at a time.
 //   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads;
 //   PieceTokens    token source: those pieces' tokens in input order.
 //   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops).
@@ -19,6 +20,7 @@
 //                  no lookup found.
 //   JWriter        the streaming writer of the target's JSON layout.
 //   EnumTables, Phrases   the name and phrase tables that readers and writers share.
+//   NumberedName   member names with a number inside, composed without printf.
 //
 // JReader: the main reader parses the whole design once into a JDocument; a copy of a reader is
 // a cursor on the same tree. Naming rule of the typed reads: get... returns the value, read...

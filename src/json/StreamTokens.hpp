@@ -84,8 +84,9 @@ class StreamTokens {
   const unsigned char* block_ = buffer_;
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
-  // Per name id: 1 when its text holds a byte that ends a string's ordinary characters, which
-  // a name that stands in the block as it is interned cannot; 0 while not yet looked at.
+  // Per name id, for the runs' expected names: 2 when its text is plain, 1 when it holds a byte
+  // that ends a string's ordinary characters (such a name never stands in the block as it is
+  // interned), 0 while not yet looked at.
   std::vector<uint8_t> nameStops_;
   unsigned char buffer_[1000];
 };
