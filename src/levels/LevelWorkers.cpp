@@ -321,6 +321,7 @@ class LevelWorkers {
     }
     shared_.changed.notify_all();
   }
+  bool anyFailed() const { return firstFailed_.load() != SIZE_MAX; }
   // Whether prepare succeeded, once it ended.
   bool prepared() {
     std::unique_lock<std::mutex> lock(shared_.mutex);
@@ -571,7 +572,9 @@ void EarlyLevels::parseEnded(const JReader& root) {
 bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
   if (!work_ || broken_) return false;
   LevelWorkers& pool = *work_->pool;
-  if (!pool.prepared()) return false;
+  // A level that failed while the design was read (out of memory beside the parse, say) is
+  // converted again after it, as the run would have.
+  if (!pool.prepared() || pool.anyFailed()) return false;
   // The levels read their inputs from the preparation: it must have come to what the run has.
   const RunContext& early = *ctx_;
   if (early.buildDate != ctx.buildDate || early.buildTime != ctx.buildTime ||

@@ -70,9 +70,11 @@ constexpr bool kEarlyLevelsHere = false;
 #endif
 
 // Also the diagnostics: every problem in the console's order, which is level order. Side by
-// side both with and without levels converted while the design is read; earlyPlayed: whether
-// the run used those (never with diagnostics).
-void expectSameRuns(const Design& design, const std::string& what, bool earlyPlayed = true) {
+// side both with and without levels converted while the design is read; early: whether the run
+// used those (never with diagnostics). A level that fails while the design is read sends the run
+// back to converting its levels after it, one that fails later is played back: either may be.
+enum class Early { Played, NotPlayed, Either };
+void expectSameRuns(const Design& design, const std::string& what, Early expected = Early::Played) {
   for (bool diagnose : {false, true}) {
     const RunResult inTurn = convertWith(1, design, diagnose);
     if (diagnose) {
@@ -83,7 +85,9 @@ void expectSameRuns(const Design& design, const std::string& what, bool earlyPla
       const RunResult apart = convertWith(workers, design, diagnose, early, &played);
       const std::string label = what + ", " + std::to_string(workers) + " workers" + (early ? "" : ", none early") +
                                 (diagnose ? ", diagnosed" : "");
-      EXPECT_EQ(played, kEarlyLevelsHere && early && earlyPlayed && !diagnose) << label;
+      if (expected != Early::Either || !early || diagnose) {
+        EXPECT_EQ(played, kEarlyLevelsHere && early && expected == Early::Played && !diagnose) << label;
+      }
       EXPECT_EQ(apart.status, inTurn.status) << label;
       EXPECT_EQ(apart.out, inTurn.out) << label;
       EXPECT_EQ(apart.err, inTurn.err) << label;
@@ -169,7 +173,13 @@ TEST(LevelWorkers, LeaveWhatConvertingInTurnLeaves) {
         {},
         {{"Level001.txt", std::string(200000, 'x')}, {"Level002.txt", "old"}}}},
   };
-  for (const auto& [what, design] : cases) expectSameRuns(design, what);
+  // A level that ends the run may do so before or after the early levels are played back.
+  const std::string failing[] = {"a map too large in the third level", "a cell outside the grid in the second level",
+                                 "an unsupported event in the second level"};
+  for (const auto& [what, design] : cases) {
+    const bool fails = std::find(std::begin(failing), std::end(failing), what) != std::end(failing);
+    expectSameRuns(design, what, fails ? Early::Either : Early::Played);
+  }
 }
 
 // Levels converted while the design is read stand only when the run comes to the same inputs and
@@ -199,7 +209,9 @@ TEST(LevelWorkers, EarlyLevelsStandOnlyForTheRunsOwnInputs) {
        false},
       {"cut off in the second level", whole.substr(0, whole.size() - 12), false},
   };
-  for (const auto& c : cases) expectSameRuns(Design{c.json, "\"Brick\",\"brick.png\"\n", {}, {}}, c.what, c.played);
+  for (const auto& c : cases) {
+    expectSameRuns(Design{c.json, "\"Brick\",\"brick.png\"\n", {}, {}}, c.what, c.played ? Early::Played : Early::NotPlayed);
+  }
 }
 
 // A level that fails while later, larger levels are being written on other workers: the folder
