@@ -127,7 +127,13 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 #else
   struct stat st {};
-  if (lstat(to.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::rename(from.c_str(), to.c_str()) == 0;
+  if (lstat(to.c_str(), &st) != 0) return std::rename(from.c_str(), to.c_str()) == 0;
+  if (!S_ISLNK(st.st_mode)) {
+    // A rename over a file makes some file systems (ext4) write out the renamed file's data at
+    // once: a millisecond or more for each level, on the main thread.
+    if (S_ISREG(st.st_mode)) std::remove(to.c_str());
+    return std::rename(from.c_str(), to.c_str()) == 0;
+  }
   std::FILE* in = std::fopen(from.c_str(), "rb");
   if (!in) return false;
   std::FILE* out = std::fopen(to.c_str(), "wb");

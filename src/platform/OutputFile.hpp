@@ -75,7 +75,9 @@ class OutputFile {
 
 // Puts the finished file at `from` in the place of `to`, replacing what is there (also on
 // Windows). A link at `to` is followed, as writing to it would be: the bytes go where it points.
-// False when that fails; `from` may then still exist.
+// A file at `to` may be removed first, so that for a moment neither is there: for a file the
+// caller made itself (a level's, made empty where the level began). False when that fails;
+// `from` may then still exist.
 bool replaceFile(const std::string& from, const std::string& to);
 
 }  // namespace zorv
