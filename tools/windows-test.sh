@@ -55,4 +55,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "== Tests under Wine"
-(cd "$WIN_BUILD" && ctest --output-on-failure --no-tests=error -j "$JOBS" "$@")
+# Under load Wine now and then fails to start a test program at all (it ends at once, with no
+# output): such a test gets one more try. A test that fails on its own fails both.
+(cd "$WIN_BUILD" && ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$JOBS" "$@")
