@@ -10,7 +10,8 @@
 //   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads;
 //   PieceTokens    token source: those pieces' tokens in input order.
 //   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops).
-//   TreeBuilder    objects and arrays into the tree, written once over any token source.
+//   TreeBuilder    objects and arrays into the tree, written once over any token source; it
+//                  tells a ParseWatcher (below) of the parts that are complete.
 //   JReader.cpp    the parse (picks the input and the token source, reports a parse that stops
 //                  early) and the release of the tree.
 //   JNode, TreeMemory   the tree: 20-byte nodes and lists in chunked pools, texts in one arena,
