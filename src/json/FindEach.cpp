@@ -1,15 +1,18 @@
 #include <algorithm>
 
 #include "json/JReader.hpp"
-#include "json/TextScans.hpp"
 #include "json/UseMarks.hpp"
 
 namespace zorv {
 
+void JReader::nameIds(const std::string_view* names, size_t n, uint32_t* ids) const {
+  for (size_t i = 0; i < n; ++i) ids[i] = names_->find(names[i]);
+}
+
 // Records with many members (map cells above all) read each one by name: one pass over the
-// members costs a compare or two per member, where a lookup by name each may search the list.
-void JReader::findEach(const std::string_view* names, size_t n, const JNode** out) {
-  using textscan::sameText;
+// members costs a compare or two of name ids per member, where a lookup by name each may
+// search the list.
+void JReader::findEach(const uint32_t* ids, size_t n, const JNode** out) {
   std::fill(out, out + n, nullptr);
   const JNode& cur = node(current_);
   if (!cur.members()) return;
@@ -17,10 +20,9 @@ void JReader::findEach(const std::string_view* names, size_t n, const JNode** ou
   // Each node is looked up once: finding it in its pool costs a division.
   for (NodeId m = doc_->lists[cur.members()].first; m;) {
     const JNode& member = node(m);
-    const std::string_view name = nameOf(member);
     size_t i = next;
-    if (i == n || !sameText(names[i], name)) {
-      for (i = 0; i < n && !sameText(names[i], name); ++i) {
+    if (i == n || ids[i] != member.name) {
+      for (i = 0; i < n && ids[i] != member.name; ++i) {
       }
     }
     if (i < n) {

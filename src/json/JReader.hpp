@@ -158,11 +158,14 @@ class JReader {
     return true;
   }
 
-  // The first member of the current node with each of the n names, in one pass over its
+  // The n names as ids of this cursor's name table, for findEach (NameTable::kNone for a name
+  // that no member read with this table has). Valid for the cursor and its copies.
+  void nameIds(const std::string_view* names, size_t n, uint32_t* ids) const;
+  // The first member of the current node with each of the n name ids, in one pass over its
   // members (out[i] null where there is none; those are for find, which reports or marks the
   // miss), marked as find marks what it finds. The names come in the usual member order: any
   // order is found, the usual one fastest.
-  void findEach(const std::string_view* names, size_t n, const JNode** out);
+  void findEach(const uint32_t* ids, size_t n, const JNode** out);
   // The n-th (from 0) member of the current node with this name; silent, none when absent.
   const JNode* findNth(std::string_view name, int n) const;
   // Text of the current element (empty when there is none).

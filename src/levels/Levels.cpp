@@ -43,11 +43,6 @@ LevelArt readLevelArt(JReader& level, JReader& config, int32_t levelId) {
   return art;
 }
 
-void readMapCells(RunContext& ctx, JReader& level, const LevelArt& art) {
-  JReader(level).forEachElement("map_grid",
-                                 [&](JReader& cell) { readMapCell(ctx, cell, art.walls, art.backdrops); });
-}
-
 void writeSpecialKeys(JWriter& writer) {
   writer.beginArray("specialKeys");
   for (int i = 0; i < 8; ++i) {
@@ -128,7 +123,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   writer.writeString("version", "???");
   writer.writeString("prevZone", "???");
   half.art = readLevelArt(level, config, id);
-  readMapCells(ctx, level, half.art);
+  readMapCells(ctx, level, half.art.walls, half.art.backdrops);
 }
 
 void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {

@@ -77,11 +77,19 @@ constexpr std::string_view CellMemberNames[kCellMembers] = {
     "x", "y", "event_id", "zone", "backdrop", "wall_north", "wall_north_blockage", "wall_east",
     "wall_east_blockage", "wall_south", "wall_south_blockage", "wall_west", "wall_west_blockage"};
 
+// The names as ids of the name table that the cells are read with, resolved once a level.
+struct CellMemberIds {
+  explicit CellMemberIds(const JReader& cells) { cells.nameIds(CellMemberNames, kCellMembers, ids); }
+  uint32_t ids[kCellMembers];
+};
+
 // The cell's members, found in one pass; a member that is not there is looked up by name as
 // usual, at the same point of the reading, so that a miss is marked and reported as before.
 class CellMembers {
  public:
-  explicit CellMembers(JReader& cell) : cell_(cell) { cell.findEach(CellMemberNames, kCellMembers, nodes_); }
+  CellMembers(JReader& cell, const CellMemberIds& names) : cell_(cell) {
+    cell.findEach(names.ids, kCellMembers, nodes_);
+  }
 
   const JNode* find(CellMember m) { return nodes_[m] ? nodes_[m] : cell_.find(CellMemberNames[m]); }
   // What getString gives (a missing name reported, read as empty), without a copy.
@@ -106,13 +114,11 @@ class CellMembers {
   const JNode* nodes_[kCellMembers];
 };
 
-}  // namespace
-
-std::string blockageText(std::string_view name) { return std::string(blockageTextOf(name)); }
-
-void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops) {
+// One element of "map_grid"; the cursor has entered the element with optional set.
+void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, const WallSlotTable& walls,
+                 const BackdropSlotTable& backdrops) {
   conversionPlace().line = cell.reportLine();
-  CellMembers members(cell);
+  CellMembers members(cell, names);
   const int32_t backdropIndex = backdropIndexOf(members.text(kBackdrop), backdrops);
 
   const int32_t x = members.getInt(kX);
@@ -142,6 +148,17 @@ void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, con
   c.blockSouth = blockageTextOf(members.text(kBlockSouth));
   c.wallWest = wallNumberOf(members.text(kWallWest), walls);
   c.blockWest = blockageTextOf(members.text(kBlockWest));
+}
+
+}  // namespace
+
+std::string blockageText(std::string_view name) { return std::string(blockageTextOf(name)); }
+
+void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
+                  const BackdropSlotTable& backdrops) {
+  const CellMemberIds names(level);
+  JReader(level).forEachElement("map_grid",
+                                [&](JReader& cell) { readMapCell(ctx, cell, names, walls, backdrops); });
 }
 
 void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level) {

@@ -77,8 +77,9 @@ struct LevelCellGrid {
 
 // The target's text for a design blockage name; "????" for a name outside the table.
 std::string blockageText(std::string_view name);
-// One element of "map_grid"; the cursor has entered the element with optional set.
-void readMapCell(RunContext& ctx, JReader& cell, const WallSlotTable& walls, const BackdropSlotTable& backdrops);
+// The cells of the level's "map_grid" (the cursor is on the level), each as its element says.
+void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
+                  const BackdropSlotTable& backdrops);
 // Wilderness cells that border a blocked side take backdrop "1".
 void applyOverlandBackdrops(RunContext& ctx);
 void applyOverlandBackdrops(LevelCellGrid& grid, int32_t mapWidth, int32_t mapHeight);

@@ -14,7 +14,8 @@ constexpr std::string_view kNames[] = {"a", "b", "c", "long name of eight+", "e"
 constexpr size_t kCount = sizeof kNames / sizeof kNames[0];
 
 // The usual order, others, repeated names (the first one counts), members not asked for,
-// names missing, an empty object and an array in place of an object.
+// names missing (from the object, or from every object of the document), an empty object and
+// an array in place of an object.
 constexpr const char* kObjects[] = {
     R"({"a": 1, "b": 2, "c": 3, "long name of eight+": 4, "e": 5})",
     R"({"e": 5, "c": 3, "a": 1, "long name of eight+": 4, "b": 2})",
@@ -45,8 +46,10 @@ TEST(FindEach, FindsAndMarksWhatEachLookupFinds) {
       c->optional = true;
       ASSERT_TRUE(object[0] == '[' ? c->enterList("o") : c->enterObject("o")) << object;
     }
+    uint32_t ids[kCount];
+    each.nameIds(kNames, kCount, ids);
     const JNode* found[kCount];
-    each.findEach(kNames, kCount, found);
+    each.findEach(ids, kCount, found);
     for (size_t i = 0; i < kCount; ++i) {
       const JNode* expected = one.find(kNames[i]);
       ASSERT_EQ(found[i] != nullptr, expected != nullptr) << object << " " << kNames[i];
