@@ -19,10 +19,9 @@ using textscan::sameText;
 bool isCSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The first member named id from `from` on, before `end` (0: to the list's end); 0 for none.
-// Each node is looked up once: finding it in its pool costs a division.
-NodeId memberNamed(const JDocument& d, uint32_t id, NodeId from, NodeId end) {
+NodeId memberNamed(ChunkPool<JNode>::Walker& nodes, uint32_t id, NodeId from, NodeId end) {
   for (NodeId n = from; n && n != end;) {
-    const JNode& member = d.nodes[n];
+    const JNode& member = nodes[n];
     if (member.name == id) return n;
     n = member.next;
   }
@@ -64,54 +63,63 @@ void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
   if (errorLog_) errorLog_->write(text);
 }
 
-// Only when uses are marked does a lookup cost more than the test of one pointer.
-inline NodeId JReader::found(NodeId member) {
-  if (marks_) marks_->found(current_, member);
-  return member;
-}
-
-NodeId JReader::findId(std::string_view name) {
-  const JNode& cur = node(current_);
-  if (cur.members()) {
-    const JNodeList& list = doc_->lists[cur.members()];
-    // Converters mostly ask for the members in file order: without repeated names the only
-    // match is most often the member after the last one found.
-    if (!list.namesMayRepeat) {
-      const NodeId guess = hint_ ? node(hint_).next : list.first;
-      if (guess && sameText(nameOf(node(guess)), name)) return found(hint_ = guess);
-    }
-    const uint32_t id = names_->find(name);
-    if (id != NameTable::kNone) {
-      // Else it is looked for after the last one found, then from the start.
-      const NodeId start = hint_ && !list.namesMayRepeat ? node(hint_).next : 0;
-      if (const NodeId n = memberNamed(*doc_, id, start ? start : list.first, 0)) return found(hint_ = n);
-      if (start) {
-        if (const NodeId n = memberNamed(*doc_, id, list.first, start)) return found(hint_ = n);
-      }
-    }
+const JNode* JReader::lookup(std::string_view name, NodeId after, NodeId& at) const {
+  auto nodes = doc_->nodes.walker();
+  const JNode& cur = nodes[current_];
+  if (!cur.members()) return nullptr;
+  const JNodeList& list = doc_->lists[cur.members()];
+  // Converters mostly ask for the members in file order: without repeated names the only
+  // match is most often the member after the last one found.
+  const NodeId guess = list.namesMayRepeat ? 0 : after ? nodes[after].next : list.first;
+  if (guess) {
+    const JNode& member = nodes[guess];
+    if (sameText(nameOf(member), name)) return &nodes[at = guess];
   }
-  if (marks_) marks_->missed(current_, name);
-  if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
-  return 0;
+  const uint32_t id = names_->find(name);
+  if (id == NameTable::kNone) return nullptr;
+  // Else it is looked for after the guess, then from the start.
+  if (guess) {
+    if ((at = memberNamed(nodes, id, nodes[guess].next, 0))) return &nodes[at];
+    if ((at = memberNamed(nodes, id, list.first, guess))) return &nodes[at];
+    return nullptr;
+  }
+  if ((at = memberNamed(nodes, id, list.first, 0))) return &nodes[at];
+  return nullptr;
 }
 
 const JNode* JReader::find(std::string_view name) {
-  NodeId n = findId(name);
-  return n ? &node(n) : nullptr;
+  NodeId at = 0;
+  if (const JNode* member = lookup(name, hint_, at)) {
+    hint_ = at;
+    if (marks_) marks_->found(current_, at);
+    return member;
+  }
+  missed(name);
+  return nullptr;
+}
+
+void JReader::missed(std::string_view name) {
+  if (marks_) marks_->missed(current_, name);
+  if (!optional) reportError("Cannot find data named " + std::string(name), ProblemKind::MissingData);
 }
 
 const JNode* JReader::findNth(std::string_view name, int n) const {
-  const JNode& cur = node(current_);
-  if (!cur.members()) return nullptr;
-  uint32_t id = names_->find(name);
-  if (id == NameTable::kNone) return nullptr;
-  for (NodeId m = doc_->lists[cur.members()].first; m; m = node(m).next) {
-    if (node(m).name == id && n-- == 0) {
-      if (marks_) marks_->found(current_, m);
-      return &node(m);
+  NodeId at = 0;
+  const JNode* member = nullptr;
+  if (n == 0) {
+    member = lookup(name, hint_, at);
+  } else if (const JNode& cur = node(current_); cur.members()) {
+    const uint32_t id = names_->find(name);
+    auto nodes = doc_->nodes.walker();
+    for (NodeId m = id == NameTable::kNone ? 0 : doc_->lists[cur.members()].first; m; m = nodes[m].next) {
+      if (nodes[m].name == id && n-- == 0) {
+        member = &nodes[at = m];
+        break;
+      }
     }
   }
-  return nullptr;
+  if (member && marks_) marks_->found(current_, at);
+  return member;
 }
 
 void JReader::markUses() {
@@ -138,16 +146,14 @@ void JReader::enterNode(NodeId id, bool asArray) {
 }
 
 bool JReader::enterObject(std::string_view name) {
-  NodeId n = findId(name);
-  if (!n) return false;
-  enterNode(n, false);
+  if (!find(name)) return false;
+  enterNode(hint_, false);  // what find found
   return true;
 }
 
 bool JReader::enterList(std::string_view name) {
-  NodeId n = findId(name);
-  if (!n) return false;
-  enterNode(n, true);
+  if (!find(name)) return false;
+  enterNode(hint_, true);
   return true;
 }
 

@@ -14,12 +14,12 @@ void JReader::nameIds(const std::string_view* names, size_t n, uint32_t* ids) co
 // search the list.
 void JReader::findEach(const uint32_t* ids, size_t n, const JNode** out) {
   std::fill(out, out + n, nullptr);
-  const JNode& cur = node(current_);
+  auto nodes = doc_->nodes.walker();
+  const JNode& cur = nodes[current_];
   if (!cur.members()) return;
   size_t next = 0;  // the name the usual order expects
-  // Each node is looked up once: finding it in its pool costs a division.
   for (NodeId m = doc_->lists[cur.members()].first; m;) {
-    const JNode& member = node(m);
+    const JNode& member = nodes[m];
     size_t i = next;
     if (i == n || ids[i] != member.name) {
       for (i = 0; i < n && ids[i] != member.name; ++i) {

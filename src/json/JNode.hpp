@@ -99,6 +99,25 @@ class ChunkPool {
   }
   T& operator[](uint32_t i) { return chunks_[i / kChunk].get()[i % kChunk]; }
   const T& operator[](uint32_t i) const { return chunks_[i / kChunk].get()[i % kChunk]; }
+  // Reads elements along a walk by index (the members of a list, say), where most lie in the
+  // chunk of the one before: those are found without the division of operator[].
+  class Walker {
+   public:
+    explicit Walker(const ChunkPool& pool) : pool_(pool), chunk_(pool.count_ ? pool.chunks_[0].get() : nullptr) {}
+    const T& operator[](uint32_t i) {
+      if (i - first_ >= kChunk) {
+        first_ = i / kChunk * kChunk;
+        chunk_ = pool_.chunks_[i / kChunk].get();
+      }
+      return chunk_[i - first_];
+    }
+
+   private:
+    const ChunkPool& pool_;
+    const T* chunk_;  // the chunk that holds first_ on
+    uint32_t first_ = 0;
+  };
+  Walker walker() const { return Walker(*this); }
   uint32_t size() const { return count_; }
   // Room in the chunk index for this many elements, so that adding them never moves it: other
   // threads may then read what was added while more is.

@@ -247,8 +247,11 @@ class JReader {
     return n != nullptr;
   }
   void enterNode(NodeId node, bool asArray);
-  NodeId findId(std::string_view name);
-  NodeId found(NodeId member);
+  // The member of the current node with this name (the first where names may repeat), tried
+  // first just after the member `after`; `at` is set to it. Marks nothing.
+  const JNode* lookup(std::string_view name, NodeId after, NodeId& at) const;
+  // A lookup that found nothing: marked and, unless optional, reported.
+  void missed(std::string_view name);
   void report(std::string_view message, int32_t line, ProblemKind kind);
   void reportStop();
   const JNode& node(NodeId id) const { return doc_->nodes[id]; }

@@ -81,8 +81,17 @@ uint64_t NameTable::hash(std::string_view name) {
     h ^= h >> 32;
   }
   if (n) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    // The last one to seven bytes, in loads of a fixed size (a copy of n bytes is a call).
+    uint64_t w;
+    if (n >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      w = first | uint64_t{last} << 32;
+    } else {
+      w = uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+          uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+    }
     h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
   }
   return h ^ (h >> 29);
