@@ -118,6 +118,7 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
     LevelCellGrid& grid;
     ~IndexScope() {
       grid.eventIndexValid = false;
+      grid.eventCells.clear();
       grid.eventIndex.clear();
     }
   } indexScope{*ctx.cellGrid};

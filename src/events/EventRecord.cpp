@@ -60,9 +60,14 @@ void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
 
 // Column-major search; the last column holding the id wins, and within it the first row.
 EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
-  if (ctx.cellGrid->eventIndexValid) {
-    auto it = ctx.cellGrid->eventIndex.find(eventId);
-    return it == ctx.cellGrid->eventIndex.end() ? EventPosition{} : EventPosition{it->second.first, it->second.second};
+  const LevelCellGrid& grid = *ctx.cellGrid;
+  if (grid.eventIndexValid) {
+    if (eventId >= 0 && eventId < LevelCellGrid::kIndexedIds) {
+      const int32_t cell = grid.eventCells[static_cast<size_t>(eventId)] - 1;
+      return cell < 0 ? EventPosition{} : EventPosition{cell / LevelCellGrid::kSize, cell % LevelCellGrid::kSize};
+    }
+    auto it = grid.eventIndex.find(eventId);
+    return it == grid.eventIndex.end() ? EventPosition{} : EventPosition{it->second.first, it->second.second};
   }
   EventPosition found;
   const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
@@ -81,12 +86,21 @@ EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
 // Same rule as the scan: per id the first row of the last column that holds it.
 void indexEventPositions(RunContext& ctx) {
   LevelCellGrid& grid = *ctx.cellGrid;
+  grid.eventCells.assign(LevelCellGrid::kIndexedIds, 0);
   grid.eventIndex.clear();
   const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
   const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
   for (int32_t x = 0; x < width; ++x) {
+    const int32_t column = x * LevelCellGrid::kSize;
     for (int32_t y = 0; y < height; ++y) {
-      auto [it, added] = grid.eventIndex.try_emplace(grid.at(x, y).eventId, x, y);
+      const int32_t id = grid.at(x, y).eventId;
+      if (id >= 0 && id < LevelCellGrid::kIndexedIds) {
+        // The columns come in order: a cell of an earlier one has a smaller index.
+        uint16_t& cell = grid.eventCells[static_cast<size_t>(id)];
+        if (cell <= column) cell = static_cast<uint16_t>(column + y + 1);
+        continue;
+      }
+      auto [it, added] = grid.eventIndex.try_emplace(id, x, y);
       if (!added && it->second.first != x) it->second = {x, y};
     }
   }

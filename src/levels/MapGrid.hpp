@@ -62,7 +62,10 @@ struct LevelCellGrid {
   static constexpr int32_t kSize = 100;
   std::vector<MapCell> cells = std::vector<MapCell>(kSize * kSize);
   // While a level's events are converted: event id -> the cell the position search picks, so
-  // that placing an event does not scan the whole map.
+  // that placing an event does not scan the whole map. The usual small ids by index (the cell's
+  // index x * kSize + y, plus one; 0 for none), the others in eventIndex.
+  static constexpr int32_t kIndexedIds = 4096;
+  std::vector<uint16_t> eventCells;
   std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventIndex;
   bool eventIndexValid = false;
   // Only in a grid that holds the cells of one level apart from the run-wide grid: per cell,

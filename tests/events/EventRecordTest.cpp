@@ -61,20 +61,27 @@ TEST(EventPosition, TheLevelIndexPicksTheSameCellsAsTheScan) {
   RunContext ctx;
   ctx.mapWidth = 37;
   ctx.mapHeight = 23;
+  // Small ids (0 included) and ids on and past the edges of the small ones' table.
+  const int32_t farIds[] = {-7, 4095, 4096, 70000, INT32_MIN, INT32_MAX, -1, 65536};
+  const int32_t farCount = static_cast<int32_t>(sizeof farIds / sizeof farIds[0]);
   uint32_t seed = 12345;
   for (int32_t x = 0; x < 100; ++x) {
     for (int32_t y = 0; y < 100; ++y) {
       seed = seed * 1103515245u + 12345u;
-      placeEvent(ctx, x, y, static_cast<int32_t>((seed >> 16) % 40));  // ids repeat, 0 included
+      const auto pick = static_cast<int32_t>((seed >> 16) % (40 + farCount));  // ids repeat
+      placeEvent(ctx, x, y, pick < 40 ? pick : farIds[pick - 40]);
     }
   }
+  std::vector<int32_t> ids(farIds, farIds + farCount);
+  for (int32_t id = -2; id <= 41; ++id) ids.push_back(id);
+  ids.push_back(4094);
   std::vector<EventPosition> scanned;
-  for (int32_t id = -1; id <= 41; ++id) scanned.push_back(findEventPosition(ctx, id));
+  for (int32_t id : ids) scanned.push_back(findEventPosition(ctx, id));
   indexEventPositions(ctx);
-  for (int32_t id = -1; id <= 41; ++id) {
-    EventPosition p = findEventPosition(ctx, id);
-    EXPECT_EQ(p.x, scanned[static_cast<size_t>(id + 1)].x) << id;
-    EXPECT_EQ(p.y, scanned[static_cast<size_t>(id + 1)].y) << id;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EventPosition p = findEventPosition(ctx, ids[i]);
+    EXPECT_EQ(p.x, scanned[i].x) << ids[i];
+    EXPECT_EQ(p.y, scanned[i].y) << ids[i];
   }
 }
 
