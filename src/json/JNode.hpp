@@ -3,10 +3,12 @@
 // (0 is "none"), texts live in one arena and member names are interned: a 100 MB design
 // stays well under twice its size in memory.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -65,6 +67,39 @@ struct LargeRelease {
   void operator()(void* block) const { releaseLarge(block, bytes, hugePages); }
 };
 
+// The next few chunks of a pool, their memory faulted in by other threads while the pool's own
+// thread fills the chunks before them: on a virtual machine the first touch of fresh memory can
+// cost more than filling it, and the lexers that run ahead of the reader have the time.
+class ChunkSupply {
+ public:
+  // Chunks of chunkBytes, allocated as the pool would (allocateLarge); at most lead made ahead.
+  ChunkSupply(size_t chunkBytes, bool hugePages, unsigned lead, size_t firstIndex)
+      : chunkBytes_(chunkBytes), hugePages_(hugePages), lead_(lead), taken_(firstIndex) {}
+  ChunkSupply(const ChunkSupply&) = delete;
+  ChunkSupply& operator=(const ChunkSupply&) = delete;
+  ~ChunkSupply();  // once no thread calls topUp any more: frees what was made and not taken
+
+  // From any thread: makes one more chunk when fewer than lead wait. Memory that cannot be had
+  // is left to the pool, which reports it as usual.
+  void topUp() noexcept;
+  // From the pool's thread, for its chunks in order: chunk index if made (waiting while another
+  // thread makes it), else null, and no other thread will make that one.
+  void* take(size_t index);
+
+ private:
+  struct Made {
+    void* block = nullptr;
+    bool done = false;
+  };
+  const size_t chunkBytes_;
+  const bool hugePages_;
+  const unsigned lead_;
+  std::mutex mutex_;
+  std::condition_variable madeOne_;
+  size_t taken_;            // the index of ahead_.front()
+  std::deque<Made> ahead_;  // the chunks taken_, taken_ + 1, ... being made or made
+};
+
 // Pool with stable addresses and no reallocation peak: fixed-size chunks, each element
 // constructed once, when it is added.
 template <typename T>
@@ -77,6 +112,7 @@ class ChunkPool {
   static constexpr uint32_t kChunk = static_cast<uint32_t>((size_t{2} << 20) / sizeof(T));
   static constexpr size_t kChunkBytes = sizeof(T) * kChunk;
   bool hugePages = false;  // for the chunks still to come
+  ChunkSupply* supply = nullptr;  // where the chunks still to come are taken first
   uint32_t add(const T& value = T()) {
     uint32_t id;
     push(value, id);
@@ -119,6 +155,7 @@ class ChunkPool {
   };
   Walker walker() const { return Walker(*this); }
   uint32_t size() const { return count_; }
+  size_t chunks() const { return chunks_.size(); }
   // Room in the chunk index for this many elements, so that adding them never moves it: other
   // threads may then read what was added while more is.
   void reserve(size_t elements) { chunks_.reserve(elements / kChunk + 1); }
@@ -132,7 +169,8 @@ class ChunkPool {
 
  private:
   void addChunk() {
-    void* block = allocateLarge(kChunkBytes, hugePages);
+    void* block = supply ? supply->take(chunks_.size()) : nullptr;
+    if (!block) block = allocateLarge(kChunkBytes, hugePages);
     std::unique_ptr<T, LargeRelease> chunk(static_cast<T*>(block), LargeRelease{kChunkBytes, hugePages});
     chunks_.push_back(std::move(chunk));
     tail_ = chunks_.back().get();
@@ -223,7 +261,8 @@ struct JDocument {
   void setSuccessor(uint32_t name, uint32_t next) { successors[name] = next; }
 
   JDocument();
-  void clear();
+  // Empty again; the pools' chunks in huge pages, the first one included.
+  void clear(bool hugePages = false);
   uint32_t internName(std::string_view name);
   std::string_view nameOf(const JNode& n) const { return names.text(n.name); }
   std::string_view valueOf(const JNode& n) const {

@@ -148,6 +148,8 @@ int JReader::parse(const ParseOptions& options) {
   d.clear();
   ParseState st(d);
   InputFile file;
+  std::unique_ptr<ChunkSupply> nodeSupply;
+  std::unique_ptr<ChunkSupply> listSupply;
   std::unique_ptr<PieceLexers> lexers;
   std::unique_ptr<PieceTokens> pieces;
   std::unique_ptr<StreamTokens> stream;
@@ -156,6 +158,7 @@ int JReader::parse(const ParseOptions& options) {
   // and the status.
   struct Finish {
     JReader& reader;
+    JDocument& d;
     ParseState& st;
     InputFile& file;
     std::unique_ptr<PieceLexers>& lexers;
@@ -163,6 +166,8 @@ int JReader::parse(const ParseOptions& options) {
     std::unique_ptr<StreamTokens>& stream;
     ~Finish() {
       if (lexers) lexers->stop();
+      d.nodes.supply = nullptr;
+      d.lists.supply = nullptr;
       if (file.isOpen()) {
         if (pieces) {
           file.close(pieces->taken(), pieces->takenAll(), kBlockSize);
@@ -177,7 +182,7 @@ int JReader::parse(const ParseOptions& options) {
       reader.errorLine_ = st.errorLine;
       if (st.errorText) reader.errorText = st.errorText;
     }
-  } finish{*this, st, file, lexers, pieces, stream};
+  } finish{*this, d, st, file, lexers, pieces, stream};
 #ifdef ZORV_FILE_INPUT
   if (input_ && file.open(input_)) st.file = &file;
   if (st.file && options.inputOpened) options.inputOpened();
@@ -201,7 +206,8 @@ int JReader::parse(const ParseOptions& options) {
 #ifdef ZORV_FILE_INPUT
       inPieces = st.file && options.lexers && size >= options.pieceInput && size < kMaxPieceInput;
 #endif
-      d.nodes.hugePages = d.lists.hugePages = large;
+      // Again, now that the size is known: the first chunks are filled like the others.
+      if (large) d.clear(true);
       // Lexed in pieces, the texts of each piece start at its offset in the arena, and the
       // lexers fault in just the pages that they fill.
       d.text.reserve(size + 64, large && !inPieces);
@@ -223,6 +229,16 @@ int JReader::parse(const ParseOptions& options) {
         const size_t begin = mark ? kByteOrderMark.size() : 0;
         lexers = std::make_unique<PieceLexers>(file, begin, texts, options.pieceBytes, options.lexers);
         lexers->outOfMemoryAt = options.outOfMemoryAt;
+        if (size >= options.supplyInput) {
+          // Two node chunks and one list chunk ahead kept the reader from waiting for them.
+          nodeSupply =
+              std::make_unique<ChunkSupply>(ChunkPool<JNode>::kChunkBytes, d.nodes.hugePages, 2, d.nodes.chunks());
+          listSupply = std::make_unique<ChunkSupply>(ChunkPool<JNodeList>::kChunkBytes, d.lists.hugePages, 1,
+                                                     d.lists.chunks());
+          d.nodes.supply = nodeSupply.get();
+          d.lists.supply = listSupply.get();
+          lexers->supplies = {nodeSupply.get(), listSupply.get()};
+        }
         if (lexers->start()) {
           pieces = std::make_unique<PieceTokens>(st, *lexers, file);
         } else {

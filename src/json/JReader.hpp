@@ -68,6 +68,11 @@ struct ParseOptions {
   // Small enough that the pieces in flight stay a small part of the input's size; larger ones
   // bought no time.
   static constexpr size_t kPieceBytes = size_t{256} << 10;
+  // From this input size on, while the input is lexed in pieces, the lexers also fault in the
+  // tree's next chunks ahead of the reader (ChunkSupply): on a large input the first touch of
+  // that memory was much of the reader's time, and the few chunks made in vain at the end are
+  // small beside the tree.
+  static constexpr size_t kSupplyInput = size_t{64} << 20;
   // What a run on that many processors uses: the reader builds the tree meanwhile, and a few
   // lexers keep ahead of it.
   static ParseOptions forProcessors(unsigned processors) {
@@ -77,6 +82,7 @@ struct ParseOptions {
   }
   size_t pieceInput = kPieceInput;
   size_t pieceBytes = kPieceBytes;
+  size_t supplyInput = kSupplyInput;
   unsigned lexers = 0;
   // The tree of an input of 16 MB or more in transparent huge pages (where the system offers
   // them): fewer page faults, each clearing more.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "json/JNode.hpp"
 #include "json/TextScans.hpp"
 
 namespace zorv {
@@ -342,6 +343,9 @@ void PieceLexers::run() noexcept {
     lock.lock();
     slot.done = true;
     done_.notify_one();
+    lock.unlock();
+    for (ChunkSupply* supply : supplies) supply->topUp();
+    lock.lock();
   }
 }
 

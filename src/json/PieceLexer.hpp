@@ -17,6 +17,8 @@
 
 namespace zorv {
 
+class ChunkSupply;
+
 // The reader's tokens, numbered as it numbers them.
 enum LexKind : uint8_t { kLexValue = 0, kLexColon, kLexOpenBrace, kLexCloseBrace, kLexOpenBracket,
                          kLexCloseBracket, kLexComma, kLexEnd };
@@ -94,6 +96,8 @@ class PieceLexers {
 
   // For fault tests: the piece that holds this offset fails as if memory ran out.
   size_t outOfMemoryAt = SIZE_MAX;
+  // Topped up after each piece: the tree's next chunks, made ready for the reader.
+  std::vector<ChunkSupply*> supplies;
 
  private:
   // Piece n is lexed in slot n % size: it is defined once the piece before it in that slot has

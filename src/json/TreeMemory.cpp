@@ -53,6 +53,48 @@ void releaseLarge(void* block, size_t bytes, bool hugePages) noexcept {
   ::operator delete(block);
 }
 
+ChunkSupply::~ChunkSupply() {
+  for (const Made& made : ahead_) releaseLarge(made.block, chunkBytes_, hugePages_);
+}
+
+void ChunkSupply::topUp() noexcept {
+  size_t index;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ahead_.size() >= lead_) return;
+    index = taken_ + ahead_.size();
+    ahead_.emplace_back();
+  }
+  char* block = nullptr;
+  try {
+    block = static_cast<char*>(allocateLarge(chunkBytes_, hugePages_));
+    // A write to every small page faults the chunk in, huge pages or not.
+    for (size_t at = 0; at < chunkBytes_; at += 4096) block[at] = 0;
+  } catch (const std::bad_alloc&) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Made& made = ahead_[index - taken_];  // the pool waits for it: still there
+    made.block = block;
+    made.done = true;
+  }
+  madeOne_.notify_all();
+}
+
+void* ChunkSupply::take(size_t index) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (index != taken_) return nullptr;  // not in order: the pool's own
+  if (ahead_.empty()) {
+    ++taken_;  // from now on the next one
+    return nullptr;
+  }
+  madeOne_.wait(lock, [this] { return ahead_.front().done; });
+  void* block = ahead_.front().block;
+  ahead_.pop_front();
+  ++taken_;
+  return block;
+}
+
 NameTable::NameTable() { clear(); }
 
 void NameTable::clear() {
@@ -144,9 +186,10 @@ void NameTable::grow() {
 
 JDocument::JDocument() { clear(); }
 
-void JDocument::clear() {
+void JDocument::clear(bool hugePages) {
   nodes.clear();
   lists.clear();
+  nodes.hugePages = lists.hugePages = hugePages;
   nodes.add();  // index 0 means none
   lists.add();
   text.clear();

@@ -134,6 +134,12 @@ ParseOptions inPieces(size_t pieceBytes, unsigned workers) {
   return options;
 }
 
+// The lexers make the tree's next chunks ahead of the reader whatever the input's size.
+ParseOptions withSupply(ParseOptions options) {
+  options.supplyInput = 0;
+  return options;
+}
+
 // Syntax at the edges of the tokenizer: escapes, line feeds in and after tokens, bare words,
 // errors and the end of input inside a token.
 std::vector<std::string> trickyCases() {
@@ -401,8 +407,10 @@ TEST(JReaderInput, LargeFileAndStreamAgree) {
   }
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
-  // In pieces (as large inputs are read), and in windows.
+  // In pieces (as large inputs are read), with the tree's chunks made ahead by the lexers as
+  // on the largest inputs, and in windows.
   const std::string tree = expectSame(json, ParseOptions::forProcessors(4));
+  EXPECT_EQ(expectSame(json, withSupply(ParseOptions::forProcessors(4))), tree);
   EXPECT_EQ(expectSame(json, inPieces(0, 0)), tree);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
@@ -446,7 +454,7 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
       ConsoleCapture capture;
       bool aborted = false;
       try {
-        reader.parse(ParseOptions::forProcessors(4));
+        reader.parse(withSupply(ParseOptions::forProcessors(4)));
       } catch (const ConversionAbort&) {
         aborted = true;
       }
