@@ -75,6 +75,11 @@ const JNode* JReader::lookup(std::string_view name, NodeId after, NodeId& at) co
     const JNode& member = nodes[guess];
     if (sameText(nameOf(member), name)) return &nodes[at = guess];
   }
+  return search(name, list, guess, at);
+}
+
+const JNode* JReader::search(std::string_view name, const JNodeList& list, NodeId guess, NodeId& at) const {
+  auto nodes = doc_->nodes.walker();
   const uint32_t id = names_->find(name);
   if (id == NameTable::kNone) return nullptr;
   // Else it is looked for after the guess, then from the start.

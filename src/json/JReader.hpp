@@ -256,6 +256,8 @@ class JReader {
   // The member of the current node with this name (the first where names may repeat), tried
   // first just after the member `after`; `at` is set to it. Marks nothing.
   const JNode* lookup(std::string_view name, NodeId after, NodeId& at) const;
+  // The rest of a lookup when the guess (0: none) was not the member.
+  const JNode* search(std::string_view name, const JNodeList& list, NodeId guess, NodeId& at) const;
   // A lookup that found nothing: marked and, unless optional, reported.
   void missed(std::string_view name);
   void report(std::string_view message, int32_t line, ProblemKind kind);

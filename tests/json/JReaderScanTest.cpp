@@ -103,7 +103,8 @@ TEST(JReaderScan, LineFeedInAStringStopsAtEveryPosition) {
   }
 }
 
-// Lookups in any order find the first member of a name, whether or not names repeat.
+// Lookups in any order find the first member of a name, whether or not names repeat; a peek
+// for the first of a name finds the same, between them.
 TEST(JReaderScan, LookupsInAnyOrderFindTheFirstMember) {
   struct Case {
     const char* json;
@@ -118,7 +119,11 @@ TEST(JReaderScan, LookupsInAnyOrderFindTheFirstMember) {
   for (const Case& t : cases) {
     ParsedJson doc(t.json);
     JReader c = doc.cursor();
-    for (const auto& [name, text] : t.lookups) EXPECT_EQ(get(c, name), text) << t.json << " " << name;
+    for (const auto& [name, text] : t.lookups) {
+      const JNode* peeked = c.findNth(name, 0);
+      EXPECT_EQ(peeked ? c.textOf(peeked) : "", text) << t.json << " " << name;
+      EXPECT_EQ(get(c, name), text) << t.json << " " << name;
+    }
   }
 }
 
