@@ -7,8 +7,8 @@
 #include "databases/RecordDatabase.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "json/NumberedName.hpp"
 #include "json/Phrases.hpp"
-#include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace zorv {
@@ -40,11 +40,12 @@ const std::array<std::string_view, 128> builtInMonsterNames = {
 
 namespace {
 
-// The attack keys in the order they are looked up; the first absent one drops the attack.
-constexpr std::array<const char*, 8> kAttackKeys = {
-    "damage_bonus", "damage_dice_sides", "nbr_attacks_per_2_rounds", "num_damage_dice",
-    "unarmed_damage_bonus", "unarmed_damage_dice_sides", "unarmed_nbr_attacks_per_2_rounds",
-    "unarmed_num_damage_dice"};
+// The attack keys after "attack_<n>", in the order they are looked up; the first absent one
+// drops the attack.
+constexpr std::array<std::string_view, 8> kAttackKeys = {
+    "_damage_bonus", "_damage_dice_sides", "_nbr_attacks_per_2_rounds", "_num_damage_dice",
+    "_unarmed_damage_bonus", "_unarmed_damage_dice_sides", "_unarmed_nbr_attacks_per_2_rounds",
+    "_unarmed_num_damage_dice"};
 constexpr size_t kDamageBonus = 0;
 constexpr size_t kDamageDiceSides = 1;
 constexpr size_t kNumDamageDice = 3;
@@ -87,12 +88,12 @@ void MonsterRecord::read(RunContext& ctx, JReader& monster) {
     std::array<int32_t, kAttackKeys.size()> value{};
     bool complete = true;
     for (size_t k = 0; k < kAttackKeys.size() && complete; ++k) {
-      complete = monster.readInt(format("attack_%d_%s", n, kAttackKeys[k]), value[k]);
+      complete = monster.readInt(NumberedName("attack_", n, kAttackKeys[k]), value[k]);
     }
     if (!complete) continue;
     if (value[kNumDamageDice] == 0 && value[kDamageBonus] == 0) continue;
-    attacks.push_back(format("%d,%d,%d,attacks", value[kDamageDiceSides], value[kNumDamageDice],
-                             value[kDamageBonus]));
+    attacks.push_back(std::to_string(value[kDamageDiceSides]) + "," + std::to_string(value[kNumDamageDice]) +
+                      "," + std::to_string(value[kDamageBonus]) + ",attacks");
   }
   iconFile = monster.getString("icon_index");
   intelligence = monster.getString("ability_intelligence_base");
@@ -106,9 +107,8 @@ void MonsterRecord::read(RunContext& ctx, JReader& monster) {
   for (int n = 0; n <= 8; ++n) {
     std::string itemName;
     int32_t count = 0;
-    const std::string nameKey = format("equip_item_%02d", n);
-    if (!monster.readString(nameKey, itemName)) continue;
-    if (!monster.readInt(nameKey + "_count", count)) continue;
+    if (!monster.readString(NumberedName("equip_item_", n, "", 2), itemName)) continue;
+    if (!monster.readInt(NumberedName("equip_item_", n, "_count", 2), count)) continue;
     items.push_back(itemName + "," + std::to_string(count));
   }
   undead = monster.getString("undead_type");

@@ -1,5 +1,6 @@
 #include "databases/RecordDatabase.hpp"
 
+#include <charconv>
 #include <string>
 
 #include "driver/Outputs.hpp"
@@ -47,7 +48,9 @@ void writeField(RunContext& ctx, std::string_view key, std::string_view value) {
 }
 
 void writeIntField(RunContext& ctx, std::string_view key, int32_t value) {
-  writeField(ctx, key, std::to_string(value));
+  char number[16];
+  const char* end = std::to_chars(number, number + sizeof number, value).ptr;
+  writeField(ctx, key, std::string_view(number, static_cast<size_t>(end - number)));
 }
 
 }  // namespace zorv

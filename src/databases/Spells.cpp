@@ -9,7 +9,6 @@
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/Phrases.hpp"
-#include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
 
 namespace zorv {
@@ -73,7 +72,7 @@ struct SpellRecord {
 
 std::string perLevel(JReader& spell, std::string_view baseKey, std::string_view perLevelKey) {
   const int32_t base = spell.getInt(baseKey);
-  return format("%d+%d*level", base, spell.getInt(perLevelKey));
+  return std::to_string(base) + "+" + std::to_string(spell.getInt(perLevelKey)) + "*level";
 }
 
 void SpellRecord::read(JReader& spell) {

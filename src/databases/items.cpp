@@ -68,7 +68,7 @@ int32_t wholeRounds(double rate) {
 }
 
 std::string damageDice(int32_t dice, int32_t sides, int32_t bonus) {
-  return format("%dd%d%+d", dice, sides, bonus);
+  return std::to_string(dice) + "d" + std::to_string(sides) + (bonus < 0 ? "" : "+") + std::to_string(bonus);
 }
 
 std::string_view yesNo(bool value) { return value ? "yes" : "no"; }
@@ -127,7 +127,7 @@ void ItemRecord::read(JReader& item) {
 void ItemRecord::write(RunContext& ctx) const {
   OutputFile& f = *ctx.databaseStream;
   f.write("\n\\(BEGIN)\n");
-  f.write(format("// jsonLineNumber = %d\n", jsonLine));
+  f.write("// jsonLineNumber = " + std::to_string(jsonLine) + "\n");
   writeField(ctx, "name", name);
   writeField(ctx, "id name", identifiedName);
   writeIntField(ctx, "ROF per round", wholeRounds(rateOfFire));

@@ -31,7 +31,7 @@ class NumberedName {
     std::memcpy(text_ + size_, part.data(), n);
     size_ += n;
   }
-  char text_[64];  // the longest name asked for holds 40 bytes, with any int in it
+  char text_[64];  // the longest name asked for holds 41 bytes, with any int in it
   size_t size_ = 0;
 };
 

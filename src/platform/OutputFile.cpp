@@ -83,11 +83,27 @@ void OutputFile::writeOut(const char* bytes, size_t n) {
   }
 }
 
-void OutputFile::write(std::string_view bytes) {
-  if (mode_ == Mode::Text) {
-    for (char c : bytes) write(c);
+void OutputFile::writeSpans(std::string_view bytes) {
+  if (mode_ == Mode::Raw) {
+    append(bytes);
     return;
   }
+  // Whole spans between line feeds: only a line feed needs a byte of its own.
+  while (!bytes.empty()) {
+    const void* lineFeed = std::memchr(bytes.data(), '\n', bytes.size());
+    if (!lineFeed) {
+      append(bytes);
+      return;
+    }
+    const size_t span = static_cast<size_t>(static_cast<const char*>(lineFeed) - bytes.data());
+    append(bytes.substr(0, span));
+    put('\r');
+    put('\n');
+    bytes.remove_prefix(span + 1);
+  }
+}
+
+void OutputFile::append(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ == sizeof buffer_) flush();
     size_t n = std::min(bytes.size(), sizeof buffer_ - used_);

@@ -31,7 +31,20 @@ class OutputFile {
   void openDiscarded(std::string_view displayName, Mode mode);
   bool isOpen() const { return file_ != nullptr || discarded_; }
 
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    // Most text pieces are a few bytes (a member name, a value) and fit with room to spare (for
+    // a piece of line feeds alone): one pass, and no call.
+    if (mode_ == Mode::Text && bytes.size() <= (sizeof buffer_ - used_) / 2) {
+      char* out = buffer_ + used_;
+      for (char c : bytes) {
+        if (c == '\n') *out++ = '\r';
+        *out++ = c;
+      }
+      used_ = static_cast<size_t>(out - buffer_);
+      return;
+    }
+    writeSpans(bytes);
+  }
   void write(char c) {
     if (c == '\n' && mode_ == Mode::Text) {
       put('\r');
@@ -58,6 +71,9 @@ class OutputFile {
   // One write and flush of a created file; fatal on failure.
   void writeOut(const char* bytes, size_t n);
   [[noreturn]] void writeFailed(int error);
+  void writeSpans(std::string_view bytes);
+  // The bytes as they are, whatever the mode.
+  void append(std::string_view bytes);
   void put(char c) {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;

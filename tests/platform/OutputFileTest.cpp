@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.hpp"
+#include "platform/OutputFile.hpp"
+
+namespace zorv::test {
+namespace {
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Pieces short and long, around the buffer's edge: a text file holds each line feed as CR LF
+// and every other byte as it is, however the bytes were cut into writes; a raw file holds them
+// as they are.
+TEST(OutputFile, TextModeTurnsEachLineFeedIntoCrLf) {
+  const size_t buffer = 1 << 16;
+  const std::string line = "name = Long Sword\n";
+  std::string lines;
+  while (lines.size() < 3 * buffer) lines += line;
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {"", ""}},
+      {"short pieces", {"name", " = ", "Long Sword", "\n", "\n\nlast"}},
+      {"a long piece", {lines}},
+      {"line feeds alone", {std::string(buffer, '\n'), "x", std::string(buffer / 2 + 3, '\n')}},
+      {"a line feed at the buffer's edge", {std::string(buffer / 2 - 1, 'a'), std::string(buffer / 2, 'b') + "\nc"}},
+      {"a piece of each size", [&] {
+         std::vector<std::string> pieces;
+         for (size_t n = 0; n < 600; ++n) pieces.push_back(lines.substr(n * 7 % line.size(), n));
+         return pieces;
+       }()},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (const std::string& piece : c.pieces) text += piece;
+    for (OutputFile::Mode mode : {OutputFile::Mode::Text, OutputFile::Mode::Raw}) {
+      {
+        OutputFile out;
+        ASSERT_TRUE(out.open(dir.file("out.txt"), "out.txt", mode));
+        for (const std::string& piece : c.pieces) out.write(piece);
+        out.write('\n');
+        out.close();
+      }
+      const std::string expected = mode == OutputFile::Mode::Text ? withCrLf(text + "\n") : text + "\n";
+      const std::string written = readFile(dir.file("out.txt"));
+      EXPECT_TRUE(written == expected) << "mode " << static_cast<int>(mode) << ": " << written.size()
+                                       << " bytes written, " << expected.size() << " expected";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorv::test
