@@ -185,7 +185,7 @@ void convertItems(RunContext& ctx, JReader& items) {
       list[i].name += "|" + list[i].id;
       list[j].name += "|" + list[j].id;
     }
-    list[i].write(ctx);
+    if (!ctx.discardOutputs) list[i].write(ctx);  // nothing to write: the names are kept
   }
   file.close();
 }
