@@ -71,6 +71,7 @@ class OutputFile {
   // One write and flush of a created file; fatal on failure.
   void writeOut(const char* bytes, size_t n);
   [[noreturn]] void writeFailed(int error);
+  // What write() leaves to a call: raw bytes, and text too long for the room left.
   void writeSpans(std::string_view bytes);
   // The bytes as they are, whatever the mode.
   void append(std::string_view bytes);
