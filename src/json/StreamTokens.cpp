@@ -185,159 +185,154 @@ Token StreamTokens::bareWord(int c) {
 // The runs of plain members and elements. Each one is scanned ahead in the block with no effect
 // on the tokens, and taken only when whole; anything else (the block's end, an escape, a
 // carriage return, a nested value, every syntax error) is left where it starts, for the tokens
-// to take as usual.
+// to take as usual. The line feeds on the way are counted when a member is taken, as the tokens
+// would have counted them by then. Positions stay in locals: a position the compiler must keep
+// in memory costs a store and a load at every step.
 
-// Takes the whitespace before the next token as token() would; false when the block does not
-// hold that token's first two bytes. pos: the token's first byte.
-bool StreamTokens::runStart(size_t& pos) {
-  unsigned lines = 0;
-  pos = skipWhitespace(block_, blockPos_, blockCount_, lines);
-  if (pos + 1 >= blockCount_) return false;
-  blockPos_ = pos;
-  if (lines) st_.countLines(lines);
-  return true;
-}
+namespace {
 
-// A plain value from pos on: its text goes to the end of the arena from start on, and pos to the
+// A plain value (a string without escapes or a bare word) from pos on, copied to out, which has
+// room for the rest of the block; its length, or SIZE_MAX for any other value. pos goes to the
 // byte after it (after a bare word's blank terminator, at any other); lines counts a bare word's
-// terminating line feed. False, with the arena as it was, for any other value.
-inline bool StreamTokens::plainValue(size_t& pos, size_t& start, unsigned& lines) {
-  const unsigned char* const block = block_;
-  const size_t count = blockCount_;
-  TextArena& text = st_.doc.text;
-  start = text.size();
+// terminating line feed.
+inline size_t plainValue(const unsigned char* block, size_t& pos, size_t count, char* out, unsigned& lines) {
   const unsigned char first = block[pos];
   if (first == '"') {
-    const size_t run = copyStringRun(block, pos + 1, count, text.room(count - pos - 1));
-    const size_t end = pos + 1 + run;
-    if (end == count || block[end] != '"') return false;
-    text.commit(run);
+    const size_t length = copyStringRun(block, pos + 1, count, out);
+    const size_t end = pos + 1 + length;
+    if (end == count || block[end] != '"') return SIZE_MAX;
     pos = end + 1;
-    return true;
+    return length;
   }
-  if (first == '[' || first == '{' || kStops.inWord[first]) return false;
-  char* const out = text.room(count - pos);
+  if (first == '[' || first == '{' || kStops.inWord[first]) return SIZE_MAX;
   size_t stop = pos;
   do {
     out[stop - pos] = static_cast<char>(block[stop]);
     ++stop;
   } while (stop < count && !kStops.inWord[block[stop]]);
-  if (stop == count || block[stop] == '\\' || block[stop] == '\r') return false;
-  text.commit(stop - pos);
+  if (stop == count || block[stop] == '\\' || block[stop] == '\r') return SIZE_MAX;
+  const size_t length = stop - pos;
   const unsigned char terminator = block[stop];
   if (terminator == '\n') ++lines;
   pos = terminator == '\n' || terminator == ' ' || terminator == '\t' ? stop + 1 : stop;
-  return true;
+  return length;
 }
 
-// What follows a plain value at pos: ',' with pos after it, the list's closer with pos on it
-// (the builder takes it), else 0. lines counts the line feeds on the way.
-char StreamTokens::runSeparator(size_t& pos, char closer, unsigned& lines) const {
-  const size_t count = blockCount_;
-  size_t at = pos;
-  if (at < count && block_[at] != ',' && block_[at] != closer) at = skipWhitespace(block_, at, count, lines);
-  if (at == count) return 0;
-  if (block_[at] == ',') {
-    pos = at + 1;
-    return ',';
-  }
-  if (block_[at] != closer) return 0;
-  pos = at;
-  return closer;
+// What follows a plain value at pos: ',' or the list's closer, with pos on it, else 0. lines
+// counts the line feeds on the way.
+inline char runSeparator(const unsigned char* block, size_t& pos, size_t count, char closer, unsigned& lines) {
+  if (pos < count && block[pos] != ',' && block[pos] != closer) pos = skipWhitespace(block, pos, count, lines);
+  if (pos == count) return 0;
+  const char c = static_cast<char>(block[pos]);
+  return c == ',' || c == closer ? c : 0;
 }
 
-// Whether the block holds the name id's text from at on, closed by a quote right after it, as
-// a scan for the name's end would find it.
-inline bool StreamTokens::isExpectedName(uint32_t id, size_t at) {
-  const std::string_view expected = st_.doc.names.text(id);
-  const size_t end = at + expected.size();
-  if (end >= blockCount_ || block_[end] != '"') return false;
-  if (!sameText(expected, std::string_view(reinterpret_cast<const char*>(block_) + at, expected.size()))) return false;
-  if (id >= nameStops_.size()) nameStops_.resize(id + 1, 0);
-  uint8_t& stops = nameStops_[id];
-  if (stops == 0) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(expected.data());
-    stops = findStringStop(bytes, 0, expected.size()) == expected.size() ? 2 : 1;
-  }
-  return stops == 2;
-}
+}  // namespace
 
 JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
   if (hasPushback_) return last;
   JDocument& d = st_.doc;
   const unsigned char* const block = block_;
   const size_t count = blockCount_;
-  size_t at;
-  while (runStart(at) && block[at] == '"') {
+  size_t at = blockPos_;
+  // The values are copied straight to the arena's end: room for the rest of the block, once.
+  char* const texts = d.text.room(count - at) - d.text.size();
+  textscan::RepeatedWhitespace breaks = breaks_;
+  NextName* nextNames = nextNames_.data();
+  size_t nextCount = nextNames_.size();
+  for (;;) {
+    unsigned lines = 0;
+    at = breaks.skip(block, at, count, lines);
+    if (at + 1 >= count || block[at] != '"') break;
     const size_t nameStart = at + 1;
     // Mostly the name that followed the previous one last time stands here: its length tells
     // where it ends, and what follows need not wait for a scan.
-    uint32_t nameId = d.successor(previousName);
-    size_t nameEnd;
-    if (nameId != 0 && isExpectedName(nameId, nameStart)) {
-      nameEnd = nameStart + d.names.text(nameId).size();
-    } else {
+    if (previousName >= nextCount) {
+      nextNames_.resize(d.names.size());
+      nextNames = nextNames_.data();
+      nextCount = nextNames_.size();
+    }
+    const NextName next = nextNames[previousName];
+    uint32_t nameId = next.id;
+    size_t nameEnd = nameStart + next.length;
+    if (nameId == 0 || nameEnd >= count || block[nameEnd] != '"' ||
+        !sameText(std::string_view(next.text, next.length),
+                  std::string_view(reinterpret_cast<const char*>(block) + nameStart, next.length))) {
       nameId = 0;
       nameEnd = findStringStop(block, nameStart, count);
       if (nameEnd == count || block[nameEnd] != '"') break;
     }
-    unsigned lines = 0;
     at = nameEnd + 1;
-    if (at < count && block[at] != ':') at = skipWhitespace(block, at, count, lines);
-    if (at == count || block[at] != ':') break;
-    // Mostly one blank after the colon.
-    ++at;
-    if (at + 1 < count && block[at] == ' ' && !kStops.blank[block[at + 1]]) {
-      ++at;
+    if (at + 3 < count && block[at] == ':' && block[at + 1] == ' ' && !kStops.blank[block[at + 2]]) {
+      // Mostly a colon and one blank.
+      at += 2;
     } else {
-      at = skipWhitespace(block, at, count, lines);
+      if (at < count && block[at] != ':') at = skipWhitespace(block, at, count, lines);
+      if (at == count || block[at] != ':') break;
+      at = skipWhitespace(block, at + 1, count, lines);
+      if (at + 1 >= count) break;
     }
-    size_t start;
-    if (at + 1 >= count || !plainValue(at, start, lines)) break;
+    const size_t start = d.text.size();
+    const size_t length = plainValue(block, at, count, texts + start, lines);
+    if (length == SIZE_MAX) break;
     unsigned linesAfter = 0;
-    const char separator = runSeparator(at, '}', linesAfter);
-    if (!separator) {
-      d.text.truncate(start);
-      break;
-    }
+    const char separator = runSeparator(block, at, count, '}', linesAfter);
+    if (!separator) break;
     if (nameId == 0) {
-      nameId = st_.memberName(previousName,
-                              std::string_view(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart));
+      const std::string_view name(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart);
+      nameId = st_.memberName(previousName, name);
+      // The name holds no byte that ends a string's ordinary characters: it stands in the block
+      // as it is interned.
+      const std::string_view interned = d.names.text(nameId);
+      nextNames[previousName] = NextName{interned.data(), static_cast<uint32_t>(interned.size()), nameId};
     }
     previousName = nameId;
     treebuild::noteMemberName(d, members, list, nameId);
     if (lines) st_.countLines(lines);
-    last = treebuild::appendText(d, members, last, nameId, start, d.text.size() - start, st_.line);
+    d.text.commit(length);
+    last = treebuild::appendText(d, members, last, nameId, start, length, st_.line);
     if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
     if (linesAfter) st_.countLines(linesAfter);
-    blockPos_ = at;
-    if (separator != ',') break;
+    if (separator != ',') {
+      blockPos_ = at;
+      break;
+    }
+    blockPos_ = ++at;
   }
+  breaks_ = breaks;
   return last;
 }
 
 JNode* StreamTokens::takeElements(JNodeList& elements, JNode* last) {
   if (hasPushback_) return last;
   JDocument& d = st_.doc;
-  size_t at;
-  while (runStart(at)) {
+  const unsigned char* const block = block_;
+  const size_t count = blockCount_;
+  size_t at = blockPos_;
+  char* const texts = d.text.room(count - at) - d.text.size();
+  textscan::RepeatedWhitespace breaks = breaks_;
+  for (;;) {
     unsigned lines = 0;
-    size_t start;
-    if (!plainValue(at, start, lines)) break;
+    at = breaks.skip(block, at, count, lines);
+    if (at + 1 >= count) break;
+    const size_t start = d.text.size();
+    const size_t length = plainValue(block, at, count, texts + start, lines);
+    if (length == SIZE_MAX) break;
     unsigned linesAfter = 0;
-    const char separator = runSeparator(at, ']', linesAfter);
-    if (!separator) {
-      d.text.truncate(start);
-      break;
-    }
+    const char separator = runSeparator(block, at, count, ']', linesAfter);
+    if (!separator) break;
     if (lines) st_.countLines(lines);
-    last = treebuild::appendText(d, elements, last, 0, start, d.text.size() - start, st_.line);
+    d.text.commit(length);
+    last = treebuild::appendText(d, elements, last, 0, start, length, st_.line);
     if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
     if (linesAfter) st_.countLines(linesAfter);
-    blockPos_ = at;
-    if (separator != ',') break;
+    if (separator != ',') {
+      blockPos_ = at;
+      break;
+    }
+    blockPos_ = ++at;
   }
+  breaks_ = breaks;
   return last;
 }
-
 }  // namespace zorv

@@ -10,6 +10,7 @@
 
 #include "json/JReader.hpp"
 #include "json/ParseState.hpp"
+#include "json/TextScans.hpp"
 
 namespace zorv {
 
@@ -68,10 +69,6 @@ class StreamTokens {
   int nextChar();
   Token quotedString(bool name);
   Token bareWord(int first);
-  bool runStart(size_t& pos);
-  bool plainValue(size_t& pos, size_t& start, unsigned& lines);
-  char runSeparator(size_t& pos, char closer, unsigned& lines) const;
-  bool isExpectedName(uint32_t id, size_t at);
 
   ParseState& st_;
   std::FILE* const input_;
@@ -84,10 +81,15 @@ class StreamTokens {
   const unsigned char* block_ = buffer_;
   size_t blockCount_ = 0;
   size_t blockPos_ = 0;
-  // Per name id, for the runs' expected names: 2 when its text is plain, 1 when it holds a byte
-  // that ends a string's ordinary characters (such a name never stands in the block as it is
-  // interned), 0 while not yet looked at.
-  std::vector<uint8_t> nameStops_;
+  // Per name id (0: an object's start), the name that followed it last in a run, with its text:
+  // what the runs try first.
+  struct NextName {
+    const char* text = nullptr;  // stable: interned names never move
+    uint32_t length = 0;
+    uint32_t id = 0;  // 0 while none
+  };
+  std::vector<NextName> nextNames_;
+  textscan::RepeatedWhitespace breaks_;  // before the runs' members and elements
   unsigned char buffer_[1000];
 };
 

@@ -70,11 +70,45 @@ inline size_t findStringStop(const unsigned char* block, size_t pos, size_t coun
   return pos;
 }
 
+// Where a line feed at pos and the indentation after it (a run of tabs, or one of blanks) end,
+// when the next byte is no whitespace; else pos. The run is compared eight bytes at a time: an
+// indentation is mostly longer than a token.
+inline size_t skipIndentation(const unsigned char* block, size_t pos, size_t count) {
+  const unsigned char pad = block[pos + 1];
+  if (!kStops.blank[pad]) return pos + 1;
+#ifdef ZORV_WORD_SCAN
+  if (pad == '\t' || pad == ' ') {
+    const uint64_t pads = kOnes * pad;
+    for (size_t at = pos + 1; at + 8 <= count; at += 8) {
+      if (const uint64_t other = load8(block + at) ^ pads) {
+        at += firstMarked(other);
+        return kStops.blank[block[at]] ? pos : at;
+      }
+    }
+  }
+#endif
+  return pos;
+}
+
 // The first byte from pos on that is not whitespace (count when there is none); adds the line
 // feeds before it to lines. Whitespace is a blank, a tab, a line feed, and a carriage return
 // right before a line feed; a carriage return in the last byte cannot be told yet, so the scan
 // stops on it.
 inline size_t skipWhitespace(const unsigned char* block, size_t pos, size_t count, unsigned& lines) {
+  // Most whitespace is none, the blank after a colon, or a line break and its indentation: those
+  // are taken before the general scan.
+  if (pos + 1 < count) {
+    const unsigned char c = block[pos];
+    if (!kStops.blank[c]) return pos;
+    if (c == ' ' && !kStops.blank[block[pos + 1]]) return pos + 1;
+    if (c == '\n') {
+      const size_t end = skipIndentation(block, pos, count);
+      if (end != pos) {
+        ++lines;
+        return end;
+      }
+    }
+  }
 #ifdef ZORV_SSE2_SCAN
   for (; pos + 16 <= count; pos += 16) {
     const __m128i v = load16(block + pos);
@@ -109,6 +143,38 @@ inline size_t skipWhitespace(const unsigned char* block, size_t pos, size_t coun
   }
   return pos;
 }
+
+// The whitespace between two tokens, as the last one seen that held up to eight bytes: an indented
+// document repeats its line break and indentation from line to line, so one masked compare of a
+// word takes it.
+struct RepeatedWhitespace {
+  uint64_t bytes = 0;
+  uint64_t mask = 0;  // 0 while nothing is learnt
+  unsigned length = 0;
+  unsigned lines = 0;
+
+  // The first byte from pos on that is not whitespace, as skipWhitespace finds it.
+  size_t skip(const unsigned char* block, size_t pos, size_t count, unsigned& lineFeeds) {
+#ifdef ZORV_WORD_SCAN
+    if (pos + 8 < count && ((load8(block + pos) ^ bytes) & mask) == 0 && !kStops.blank[block[pos + length]]) {
+      lineFeeds += lines;
+      return pos + length;
+    }
+    unsigned seen = 0;
+    const size_t end = skipWhitespace(block, pos, count, seen);
+    lineFeeds += seen;
+    if (end - pos - 1 < 8 && pos + 8 < count) {
+      length = static_cast<unsigned>(end - pos);
+      bytes = load8(block + pos);
+      mask = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+      lines = seen;
+    }
+    return end;
+#else
+    return skipWhitespace(block, pos, count, lineFeeds);
+#endif
+  }
+};
 
 // Copies the ordinary characters of a quoted string from pos on to out (which has sixteen spare
 // bytes past count - pos); returns how many there were.
