@@ -13,6 +13,7 @@ namespace {
 using textscan::copyStringRun;
 using textscan::findStringStop;
 using textscan::kStops;
+using textscan::sameText;
 using textscan::skipWhitespace;
 
 LexKind closerKind(unsigned char c) {
@@ -166,15 +167,32 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
 void PieceNames::clear() {
   names_.clear();
   slots_.assign(64, 0);
+  next_.assign(1, 0);
+  last_ = 0;
 }
 
+// Sibling names repeat in the same order from object to object: the name given after the last
+// one last time is tried before hashing.
 uint32_t PieceNames::number(std::string_view name) {
+  const uint32_t guess = next_[last_];
+  if (guess != 0 && sameText(names_[guess - 1], name)) {
+    last_ = guess;
+    return guess - 1;
+  }
+  const uint32_t number = lookUp(name);
+  next_[last_] = number + 1;
+  last_ = number + 1;
+  return number;
+}
+
+uint32_t PieceNames::lookUp(std::string_view name) {
   const size_t mask = slots_.size() - 1;
   size_t i = static_cast<size_t>(nameHash(name)) & mask;
   for (; slots_[i]; i = (i + 1) & mask) {
-    if (names_[slots_[i] - 1] == name) return slots_[i] - 1;
+    if (sameText(names_[slots_[i] - 1], name)) return slots_[i] - 1;
   }
   names_.push_back(name);
+  next_.push_back(0);
   const auto number = static_cast<uint32_t>(names_.size() - 1);
   slots_[i] = number + 1;
   if (names_.size() * 2 > slots_.size()) {

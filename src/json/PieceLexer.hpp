@@ -45,8 +45,12 @@ class PieceNames {
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
+  uint32_t lookUp(std::string_view name);
   std::vector<std::string_view> names_;  // they point into the input
   std::vector<uint32_t> slots_;          // number + 1, 0 for a free slot
+  // Per number + 1 (0: none yet), the number + 1 of the name given after it last.
+  std::vector<uint32_t> next_;
+  uint32_t last_ = 0;  // the number + 1 of the name given last
 };
 
 struct LexPiece {

@@ -11,7 +11,6 @@ namespace zorv {
 using textscan::copyStringRun;
 using textscan::findStringStop;
 using textscan::kStops;
-using textscan::sameText;
 using textscan::skipWhitespace;
 
 // A UTF-8 byte-order mark that some editors put first is no part of the design.
@@ -252,12 +251,10 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
       nextNames = nextNames_.data();
       nextCount = nextNames_.size();
     }
-    const NextName next = nextNames[previousName];
+    const NextName& next = nextNames[previousName];
     uint32_t nameId = next.id;
-    size_t nameEnd = nameStart + next.length;
-    if (nameId == 0 || nameEnd >= count || block[nameEnd] != '"' ||
-        !sameText(std::string_view(next.text, next.length),
-                  std::string_view(reinterpret_cast<const char*>(block) + nameStart, next.length))) {
+    size_t nameEnd = nameStart + next.name.text.size();
+    if (nameId == 0 || !next.name.standsAt(block, nameStart, count)) {
       nameId = 0;
       nameEnd = findStringStop(block, nameStart, count);
       if (nameEnd == count || block[nameEnd] != '"') break;
@@ -283,8 +280,7 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
       nameId = st_.memberName(previousName, name);
       // The name holds no byte that ends a string's ordinary characters: it stands in the block
       // as it is interned.
-      const std::string_view interned = d.names.text(nameId);
-      nextNames[previousName] = NextName{interned.data(), static_cast<uint32_t>(interned.size()), nameId};
+      if (nameId != 0) nextNames[previousName] = NextName{textscan::ExpectedName(d.names.text(nameId)), nameId};
     }
     previousName = nameId;
     treebuild::noteMemberName(d, members, list, nameId);

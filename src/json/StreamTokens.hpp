@@ -84,8 +84,7 @@ class StreamTokens {
   // Per name id (0: an object's start), the name that followed it last in a run, with its text:
   // what the runs try first.
   struct NextName {
-    const char* text = nullptr;  // stable: interned names never move
-    uint32_t length = 0;
+    textscan::ExpectedName name;  // its text interned, where it never moves
     uint32_t id = 0;  // 0 while none
   };
   std::vector<NextName> nextNames_;

@@ -1,6 +1,7 @@
 #pragma once
 // The tokenizer's scans over a block of input, shared by the reader's own tokenizer and the
 // lexers that take a large input in pieces side by side.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -173,6 +174,46 @@ struct RepeatedWhitespace {
 #else
     return skipWhitespace(block, pos, count, lineFeeds);
 #endif
+  }
+};
+
+// A name that a scan expects next, with its closing quote, compared a word at a time: the first
+// eight bytes under a mask, the last eight, and what lies between (names are mostly short).
+struct ExpectedName {
+  std::string_view text;  // must outlive this; holds no byte that ends a string's ordinary characters
+  uint64_t head = 0;
+  uint64_t headMask = 0;
+  uint64_t tail = 0;
+
+  ExpectedName() = default;
+  explicit ExpectedName(std::string_view name) : text(name) {
+    char quoted[16] = {};
+    const size_t n = std::min<size_t>(name.size(), 8);
+    std::memcpy(quoted, name.data(), n);
+    if (n < 8) quoted[n] = '"';
+    std::memcpy(&head, quoted, 8);
+    headMask = n + 1 >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (n + 1))) - 1;
+    if (name.size() >= 8) {
+      std::memcpy(quoted, name.data() + name.size() - 7, 7);
+      quoted[7] = '"';
+      std::memcpy(&tail, quoted, 8);
+    }
+  }
+
+  // Whether the block holds the name from at on and a quote right after it.
+  bool standsAt(const unsigned char* block, size_t at, size_t count) const {
+    const size_t n = text.size();
+    const size_t end = at + n + 1;  // past the quote
+    if (end > count) return false;
+#ifdef ZORV_WORD_SCAN
+    if (at + 8 <= count) {
+      if ((load8(block + at) ^ head) & headMask) return false;
+      if (n < 8) return true;
+      if (load8(block + end - 8) != tail) return false;
+      return n < 16 || std::memcmp(text.data() + 8, block + at + 8, n - 15) == 0;
+    }
+#endif
+    return block[end - 1] == '"' && std::memcmp(text.data(), block + at, n) == 0;
   }
 };
 
