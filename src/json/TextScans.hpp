@@ -210,7 +210,10 @@ struct ExpectedName {
       if ((load8(block + at) ^ head) & headMask) return false;
       if (n < 8) return true;
       if (load8(block + end - 8) != tail) return false;
-      return n < 16 || std::memcmp(text.data() + 8, block + at + 8, n - 15) == 0;
+      for (size_t i = 8; i + 7 < n; i += 8) {
+        if (load8(block + at + i) != load8(text.data() + i)) return false;
+      }
+      return true;
     }
 #endif
     return block[end - 1] == '"' && std::memcmp(text.data(), block + at, n) == 0;
