@@ -199,6 +199,24 @@ std::vector<std::string> trickyCases() {
   };
 }
 
+// Records whose names and line breaks mostly repeat and sometimes differ by a byte, over many
+// blocks.
+std::string resemblingRecords() {
+  const char* names[] = {"wall_north_blockage", "wall_north_blockagf", "wall_nort", "wall_north", "x", "", "a\\\"b"};
+  const char* breaks[] = {"\n\t\t", "\n\t\t", "\n\t\t\t", "\n        ", "\r\n\t\t", " ", ""};
+  std::mt19937 random(20261226);
+  std::string json = "{\"r\":[";
+  for (int i = 0; i < 300; ++i) {
+    json += "{";
+    for (int k = 0; k < 4; ++k) {
+      json += breaks[random() % 7];
+      json += "\"" + std::string(names[random() % 7]) + "\": " + (k % 2 ? "\"v\"" : std::to_string(i)) + ",";
+    }
+    json += breaks[random() % 7] + std::string("\"z\":0},");
+  }
+  return json + "0]}";
+}
+
 TEST(JReaderInput, FileAndStreamAgree) {
   for (const std::string& json : trickyCases()) {
     SCOPED_TRACE(json.substr(0, 60));
@@ -230,6 +248,12 @@ TEST(JReaderInput, PiecesAndStreamAgree) {
       sized(1001, "\"w\":\"abc\"}") + "  ",
       sized(1001, "\"w\":abc}") + "  ",
       std::string(996, ' ') + "\"ab\":{}",
+      // Names and line breaks that resemble the ones before them.
+      "{\"r\":[{\"wall_north_blockage\":1,\"b\":2},{\"wall_north_blockagf\":1,\"b\":2},{\"wall_nXrth_blockage\":1},"
+      "{\"wall_north_blockage_\":1},{\"wall_nort\":1},{\"wall_north\":1},{\"\":1,\"\":2},{\"a\\\"b\":1},{\"a\":1}]}",
+      "{\n\t\"a\":1,\n\t\"b\":2,\n\t\t\"c\":3,\n\t\"d\":4,\n    \"e\":5,\n\t \"f\":6,\r\n\t\"g\":7,\n\t\n\t\"h\":8,\n\t\"i\":\t9,"
+      "\n\t\"j\":[\n\t\t1,\n\t\t2,\n\t\t\t3,\n\n\t\t4\r\n\t\t]}",
+      resemblingRecords(),
   };
   cases.insert(cases.end(), std::begin(more), std::end(more));
   for (const size_t pieceBytes : {1, 2, 3, 7, 64, 4096}) {
