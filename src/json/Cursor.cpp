@@ -79,17 +79,13 @@ const JNode* JReader::lookup(std::string_view name, NodeId after, NodeId& at) co
 }
 
 const JNode* JReader::search(std::string_view name, const JNodeList& list, NodeId guess, NodeId& at) const {
-  auto nodes = doc_->nodes.walker();
   const uint32_t id = names_->find(name);
   if (id == NameTable::kNone) return nullptr;
-  // Else it is looked for after the guess, then from the start.
-  if (guess) {
-    if ((at = memberNamed(nodes, id, nodes[guess].next, 0))) return &nodes[at];
-    if ((at = memberNamed(nodes, id, list.first, guess))) return &nodes[at];
-    return nullptr;
-  }
-  if ((at = memberNamed(nodes, id, list.first, 0))) return &nodes[at];
-  return nullptr;
+  // It is looked for after the guess, then before it.
+  auto nodes = doc_->nodes.walker();
+  at = memberNamed(nodes, id, guess ? nodes[guess].next : list.first, 0);
+  if (!at && guess) at = memberNamed(nodes, id, list.first, guess);
+  return at ? &nodes[at] : nullptr;
 }
 
 const JNode* JReader::find(std::string_view name) {
