@@ -3,6 +3,7 @@
 // text-mode file turns each line feed into carriage return + line feed on every platform.
 // Write errors are checked when the buffer is flushed and at close; a failure is fatal.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +33,12 @@ class OutputFile {
   bool isOpen() const { return file_ != nullptr || discarded_; }
 
   void write(std::string_view bytes) {
-    // Most text pieces are a few bytes (a member name, a value) and fit with room to spare (for
-    // a piece of line feeds alone): one pass, and no call.
-    if (mode_ == Mode::Text && bytes.size() <= (sizeof buffer_ - used_) / 2) {
-      char* out = buffer_ + used_;
-      for (char c : bytes) {
-        if (c == '\n') *out++ = '\r';
-        *out++ = c;
-      }
-      used_ = static_cast<size_t>(out - buffer_);
+    // Most text pieces (a member name, a value) hold no line feed and fit in the room left:
+    // copied here in one go.
+    if (mode_ == Mode::Text && bytes.size() <= sizeof buffer_ - used_ &&
+        (bytes.empty() || !std::memchr(bytes.data(), '\n', bytes.size()))) {
+      if (!bytes.empty()) std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
       return;
     }
     writeSpans(bytes);
