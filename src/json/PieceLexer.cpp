@@ -11,20 +11,28 @@ namespace zorv {
 
 namespace {
 using textscan::copyStringRun;
-using textscan::findStringStop;
 using textscan::kStops;
 using textscan::sameText;
 using textscan::skipWhitespace;
 
-LexKind closerKind(unsigned char c) {
-  switch (c) {
-    case ':': return kLexColon;
-    case ',': return kLexComma;
-    case '}': return kLexCloseBrace;
-    case ']': return kLexCloseBracket;
-    default: return kLexEnd;
+// The kind of each byte that is a token by itself (kLexEnd for any other), looked up: a chain
+// of compares for every token costs more.
+struct PunctuationKinds {
+  LexKind closer[256] = {};  // a colon, a comma or a closer
+  LexKind any[256] = {};     // the openers too
+  constexpr PunctuationKinds() {
+    for (int c = 0; c < 256; ++c) closer[c] = any[c] = kLexEnd;
+    closer[':'] = any[':'] = kLexColon;
+    closer[','] = any[','] = kLexComma;
+    closer['}'] = any['}'] = kLexCloseBrace;
+    closer[']'] = any[']'] = kLexCloseBracket;
+    any['{'] = kLexOpenBrace;
+    any['['] = kLexOpenBracket;
   }
-}
+};
+constexpr PunctuationKinds kPunctuation;
+
+LexKind closerKind(unsigned char c) { return kPunctuation.closer[c]; }
 
 uint64_t nameHash(std::string_view name) {
   uint64_t h = 0xCBF29CE484222325ull;
@@ -32,13 +40,7 @@ uint64_t nameHash(std::string_view name) {
   return h ^ (h >> 29);
 }
 
-LexKind punctuationKind(unsigned char c) {
-  switch (c) {
-    case '{': return kLexOpenBrace;
-    case '[': return kLexOpenBracket;
-    default: return closerKind(c);
-  }
-}
+LexKind punctuationKind(unsigned char c) { return kPunctuation.any[c]; }
 }  // namespace
 
 void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece, std::vector<uint32_t>* ends) {
@@ -83,7 +85,9 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
     }
     token.kind = kLexValue;
     if (c == '"') {
-      size_t at = findStringStop(input, pos, end);
+      // The ordinary characters are copied as they are scanned, to where a value's text goes (a
+      // member name's copy is left there unused); the copy never passes the piece's end.
+      size_t at = pos + copyStringRun(input, pos, end, texts + used);
       if (at < end && input[at] == '"') {
         // Without escapes; followed by a colon it is a member name, read where it stands.
         size_t next = at + 1;
@@ -93,7 +97,6 @@ void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piec
           token.isName = true;
           token.text = piece.names.number(std::string_view(reinterpret_cast<const char*>(input) + pos, at - pos));
         } else {
-          std::memcpy(texts + used, input + pos, at - pos);
           token.text = static_cast<uint32_t>(begin + used);
           used += at - pos;
         }
