@@ -9,15 +9,6 @@
 namespace zorv::test {
 namespace {
 
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // Pieces short and long, around the buffer's edge: a text file holds each line feed as CR LF
 // and every other byte as it is, however the bytes were cut into writes; a raw file holds them
 // as they are.
@@ -35,6 +26,7 @@ TEST(OutputFile, TextModeTurnsEachLineFeedIntoCrLf) {
       {"short pieces", {"name", " = ", "Long Sword", "\n", "\n\nlast"}},
       {"a long piece", {lines}},
       {"line feeds alone", {std::string(buffer, '\n'), "x", std::string(buffer / 2 + 3, '\n')}},
+      {"pieces that fill the buffer", {std::string(buffer - 5, 'a'), "bcdef", "g\n", "h"}},
       {"a line feed at the buffer's edge", {std::string(buffer / 2 - 1, 'a'), std::string(buffer / 2, 'b') + "\nc"}},
       {"a piece of each size", [&] {
          std::vector<std::string> pieces;
@@ -55,7 +47,7 @@ TEST(OutputFile, TextModeTurnsEachLineFeedIntoCrLf) {
         out.write('\n');
         out.close();
       }
-      const std::string expected = mode == OutputFile::Mode::Text ? withCrLf(text + "\n") : text + "\n";
+      const std::string expected = mode == OutputFile::Mode::Text ? crlf(text + "\n") : text + "\n";
       const std::string written = readFile(dir.file("out.txt"));
       EXPECT_TRUE(written == expected) << "mode " << static_cast<int>(mode) << ": " << written.size()
                                        << " bytes written, " << expected.size() << " expected";
