@@ -237,6 +237,7 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
   // The values are copied straight to the arena's end: room for the rest of the block, once.
   char* const texts = d.text.room(count - at) - d.text.size();
   textscan::RepeatedWhitespace breaks = breaks_;
+  uint32_t previous = previousName;  // in a register, not behind the reference
   NextName* nextNames = nextNames_.data();
   size_t nextCount = nextNames_.size();
   for (;;) {
@@ -246,12 +247,12 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
     const size_t nameStart = at + 1;
     // Mostly the name that followed the previous one last time stands here: its length tells
     // where it ends, and what follows need not wait for a scan.
-    if (previousName >= nextCount) {
+    if (previous >= nextCount) {
       nextNames_.resize(d.names.size());
       nextNames = nextNames_.data();
       nextCount = nextNames_.size();
     }
-    const NextName& next = nextNames[previousName];
+    const NextName& next = nextNames[previous];
     uint32_t nameId = next.id;
     size_t nameEnd = nameStart + next.name.text.size();
     if (nameId == 0 || !next.name.standsAt(block, nameStart, count)) {
@@ -277,12 +278,12 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
     if (!separator) break;
     if (nameId == 0) {
       const std::string_view name(reinterpret_cast<const char*>(block) + nameStart, nameEnd - nameStart);
-      nameId = st_.memberName(previousName, name);
+      nameId = st_.memberName(previous, name);
       // The name holds no byte that ends a string's ordinary characters: it stands in the block
       // as it is interned.
-      if (nameId != 0) nextNames[previousName] = NextName{textscan::ExpectedName(d.names.text(nameId)), nameId};
+      if (nameId != 0) nextNames[previous] = NextName{textscan::ExpectedName(d.names.text(nameId)), nameId};
     }
-    previousName = nameId;
+    previous = nameId;
     treebuild::noteMemberName(d, members, list, nameId);
     if (lines) st_.countLines(lines);
     d.text.commit(length);
@@ -296,6 +297,7 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
     blockPos_ = ++at;
   }
   breaks_ = breaks;
+  previousName = previous;
   return last;
 }
 
@@ -306,7 +308,7 @@ JNode* StreamTokens::takeElements(JNodeList& elements, JNode* last) {
   const size_t count = blockCount_;
   size_t at = blockPos_;
   char* const texts = d.text.room(count - at) - d.text.size();
-  textscan::RepeatedWhitespace breaks = breaks_;
+  textscan::RepeatedWhitespace breaks = elementBreaks_;
   for (;;) {
     unsigned lines = 0;
     at = breaks.skip(block, at, count, lines);
@@ -328,7 +330,7 @@ JNode* StreamTokens::takeElements(JNodeList& elements, JNode* last) {
     }
     blockPos_ = ++at;
   }
-  breaks_ = breaks;
+  elementBreaks_ = breaks;
   return last;
 }
 }  // namespace zorv

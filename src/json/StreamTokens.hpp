@@ -88,7 +88,10 @@ class StreamTokens {
     uint32_t id = 0;  // 0 while none
   };
   std::vector<NextName> nextNames_;
-  textscan::RepeatedWhitespace breaks_;  // before the runs' members and elements
+  // Before the runs' members, and apart from those before elements (mostly before objects),
+  // which are indented otherwise.
+  textscan::RepeatedWhitespace breaks_;
+  textscan::RepeatedWhitespace elementBreaks_;
   unsigned char buffer_[1000];
 };
 
