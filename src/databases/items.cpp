@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "databases/RecordDatabase.hpp"
@@ -178,13 +180,22 @@ void convertItems(RunContext& ctx, JReader& items) {
   });
 
   // A record's name may change at its first match; later records are then compared with the
-  // changed name, so of three Swords only the first two get a suffix.
+  // changed name, so of three Swords only the first two get a suffix. Counting who holds each
+  // name from record i on spares the comparisons of a name that no later record holds.
+  std::unordered_map<std::string, size_t> holders;
+  for (const ItemRecord& record : list) ++holders[record.name];
+  const auto addSuffix = [&](ItemRecord& record) {
+    --holders[record.name];
+    record.name += "|" + record.id;
+    ++holders[record.name];
+  };
   for (size_t i = 0; i < list.size(); ++i) {
-    for (size_t j = i + 1; j < list.size(); ++j) {
+    for (size_t j = i + 1; j < list.size() && holders[list[i].name] > 1; ++j) {
       if (list[j].name != list[i].name) continue;
-      list[i].name += "|" + list[i].id;
-      list[j].name += "|" + list[j].id;
+      addSuffix(list[i]);
+      addSuffix(list[j]);
     }
+    --holders[list[i].name];
     if (!ctx.discardOutputs) list[i].write(ctx);  // nothing to write: the names are kept
   }
   file.close();

@@ -84,6 +84,7 @@ TEST(Items, RepeatedNamesFollowTheFirstMatch) {
       {{"Sword", "Sword", "Sword", "Sword"}, {"Sword|1", "Sword|2", "Sword|3", "Sword|4"}},
       {{"A", "B", "A", "B"}, {"A|1", "B|2", "A|3", "B|4"}},
       {{"A", "A", "A|1"}, {"A|1|1", "A|2", "A|1|3"}},
+      {{"A|2", "A", "A", "A|3"}, {"A|2", "A|2", "A|3|3", "A|3|4"}},
       {{"", ""}, {"|1", "|2"}},
   };
   for (const auto& c : cases) {
