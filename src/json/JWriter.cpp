@@ -41,6 +41,27 @@ char* putEscaped(char* p, std::string_view text) {
   return p;
 }
 
+// A name from a string literal. The longer names in two overlapping moves, not a call to copy
+// a few bytes.
+char* putLiteral(char* p, std::string_view text) {
+  const char* s = text.data();
+  const size_t n = text.size();
+#ifndef NDEBUG
+  // Such a name is never escaped: it must need no escape.
+  if (text.find_first_of("\"\\") != std::string_view::npos) fatalError("Import Internal Error");
+#endif
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else {
+    std::memcpy(p, s, n);
+  }
+  return p + n;
+}
+
 template <typename T>
 std::string_view digits(char (&buf)[24], T v) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -83,19 +104,19 @@ char* JWriter::putIndent(char* p) const {
 }
 
 // The member's separator, line and name; room: nameRoom(name).
-char* JWriter::putName(char* p, std::string_view name) {
+char* JWriter::putName(char* p, MemberName name) {
   if (name.empty()) fatalError("Bad item name");
   if (count() > 0) *p++ = ',';
   ++count();
   if (pretty) p = putIndent(p);
   *p++ = '"';
-  p = putEscaped(p, name);
+  p = name.literal() ? putLiteral(p, name.text()) : putEscaped(p, name.text());
   *p++ = '"';
   *p++ = ':';
   return p;
 }
 
-size_t JWriter::nameRoom(std::string_view name) const { return indentSize() + 2 * name.size() + 4; }
+size_t JWriter::nameRoom(MemberName name) const { return indentSize() + 2 * name.size() + 4; }
 
 void JWriter::newLineIndent() {
   char* p = reserve(indentSize());
@@ -132,14 +153,14 @@ void JWriter::openObject() {
   enterScope();
 }
 
-void JWriter::beginObject(std::string_view name) {
+void JWriter::beginObject(MemberName name) {
   if (!name.empty()) writeName(name);
   openObject();
 }
 
 void JWriter::endObject() { closeScope('}'); }
 
-void JWriter::beginArray(std::string_view name) {
+void JWriter::beginArray(MemberName name) {
   char* p = reserve(nameRoom(name) + 1);
   p = putName(p, name);
   *p++ = '[';
@@ -157,7 +178,7 @@ void JWriter::beginElement() {
 
 void JWriter::endArray() { closeScope(']'); }
 
-void JWriter::writeName(std::string_view name) {
+void JWriter::writeName(MemberName name) {
   char* p = reserve(nameRoom(name));
   commit(putName(p, name));
 }
@@ -172,7 +193,7 @@ void JWriter::writeQuoted(std::string_view text) {
 
 void JWriter::writeRaw(std::string_view bytes) { writeEscaped(bytes); }
 
-void JWriter::writeQuotedValue(std::string_view name, std::string_view text) {
+void JWriter::writeQuotedValue(MemberName name, std::string_view text) {
   char* p = reserve(nameRoom(name) + 2 * text.size() + 2);
   p = putName(p, name);
   *p++ = '"';
@@ -181,34 +202,34 @@ void JWriter::writeQuotedValue(std::string_view name, std::string_view text) {
   commit(p);
 }
 
-void JWriter::writeString(std::string_view name, std::string_view text) { writeQuotedValue(name, text); }
+void JWriter::writeString(MemberName name, std::string_view text) { writeQuotedValue(name, text); }
 
-void JWriter::writeStringIfSet(std::string_view name, std::string_view text) {
+void JWriter::writeStringIfSet(MemberName name, std::string_view text) {
   if (!text.empty()) writeQuotedValue(name, text);
 }
 
-void JWriter::writeInt(std::string_view name, int32_t v) {
+void JWriter::writeInt(MemberName name, int32_t v) {
   char buf[24];
   writeQuotedValue(name, digits(buf, v));
 }
-void JWriter::writeByte(std::string_view name, uint8_t v) {
+void JWriter::writeByte(MemberName name, uint8_t v) {
   char buf[24];
   writeQuotedValue(name, digits(buf, unsigned{v}));
 }
-void JWriter::writeWord(std::string_view name, uint16_t v) {
+void JWriter::writeWord(MemberName name, uint16_t v) {
   char buf[24];
   writeQuotedValue(name, digits(buf, unsigned{v}));
 }
-void JWriter::writeUnsigned(std::string_view name, uint32_t v) {
+void JWriter::writeUnsigned(MemberName name, uint32_t v) {
   char buf[24];
   writeQuotedValue(name, digits(buf, v));
 }
-void JWriter::writeInt64(std::string_view name, int64_t v) {
+void JWriter::writeInt64(MemberName name, int64_t v) {
   char buf[24];
   writeQuotedValue(name, digits(buf, v));
 }
 
-void JWriter::writeDouble(std::string_view name, double v) {
+void JWriter::writeDouble(MemberName name, double v) {
   char buf[512];
   int n = std::snprintf(buf, sizeof buf, "%f", v);
   if (n < 0) n = 0;
@@ -222,23 +243,23 @@ void JWriter::writeDouble(std::string_view name, double v) {
   writeQuotedValue(name, std::string_view(buf, static_cast<size_t>(n)));
 }
 
-void JWriter::writeBool(std::string_view name, bool v) { writeQuotedValue(name, v ? "true" : "false"); }
+void JWriter::writeBool(MemberName name, bool v) { writeQuotedValue(name, v ? "true" : "false"); }
 
-void JWriter::writeDice(std::string_view name, int32_t count, int32_t sides, int32_t bonus) {
+void JWriter::writeDice(MemberName name, int32_t count, int32_t sides, int32_t bonus) {
   char buf[48];
   int n = std::snprintf(buf, sizeof buf, "%dd%d+%d", count, sides, bonus);
   writeQuotedValue(name, std::string_view(buf, static_cast<size_t>(n)));
 }
 
-void JWriter::writeEnum(std::string_view name, uint32_t index, uint32_t count, const std::string_view* names) {
+void JWriter::writeEnum(MemberName name, uint32_t index, uint32_t count, const std::string_view* names) {
   if (index < count) writeQuotedValue(name, names[index]);
 }
 
-void JWriter::writeEnumByte(std::string_view name, uint8_t index, uint32_t count, const std::string_view* names) {
+void JWriter::writeEnumByte(MemberName name, uint8_t index, uint32_t count, const std::string_view* names) {
   writeEnum(name, index, count, names);
 }
 
-void JWriter::writeIntArray(std::string_view name, const int32_t* values, int n) {
+void JWriter::writeIntArray(MemberName name, const int32_t* values, int n) {
   const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
   char* p = reserve(nameRoom(name) + 12 * count + 2);
   p = putName(p, name);
@@ -251,7 +272,7 @@ void JWriter::writeIntArray(std::string_view name, const int32_t* values, int n)
   commit(p);
 }
 
-void JWriter::writeFlagList(std::string_view name, uint32_t bits, uint32_t count, const std::string_view* names) {
+void JWriter::writeFlagList(MemberName name, uint32_t bits, uint32_t count, const std::string_view* names) {
   oneLineArray(name, [&] {
     for (uint32_t i = 0; i < count && i < 32; ++i) {
       if (bits & (1u << i)) {
@@ -262,11 +283,11 @@ void JWriter::writeFlagList(std::string_view name, uint32_t bits, uint32_t count
   });
 }
 
-void JWriter::writeFlagListByte(std::string_view name, uint8_t bits, uint32_t count, const std::string_view* names) {
+void JWriter::writeFlagListByte(MemberName name, uint8_t bits, uint32_t count, const std::string_view* names) {
   writeFlagList(name, bits, count, names);
 }
 
-void JWriter::writeHexBlob(std::string_view name, std::string_view bytes) {
+void JWriter::writeHexBlob(MemberName name, std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   beginArray(name);
   size_t pos = 0;

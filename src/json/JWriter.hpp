@@ -11,6 +11,25 @@ namespace zorv {
 
 class OutputFile;
 
+// A member's name as the writer takes it. A name spelled out in the program (a string literal)
+// holds no quote or backslash, so it is copied as it stands; a name made at run time, from the
+// design or composed, is escaped as a value is.
+class MemberName {
+ public:
+  template <size_t N>
+  constexpr MemberName(const char (&literal)[N]) : text_(literal, N - 1), literal_(true) {}
+  constexpr MemberName(std::string_view text) : text_(text) {}
+  MemberName(const std::string& text) : text_(text) {}
+  std::string_view text() const { return text_; }
+  bool literal() const { return literal_; }
+  bool empty() const { return text_.empty(); }
+  size_t size() const { return text_.size(); }
+
+ private:
+  std::string_view text_;
+  bool literal_ = false;
+};
+
 class JWriter {
  public:
   explicit JWriter(OutputFile& out) : out_(out) {}
@@ -18,29 +37,29 @@ class JWriter {
   bool pretty = true;
 
   void openObject();
-  void beginObject(std::string_view name);
+  void beginObject(MemberName name);
   void endObject();
-  void beginArray(std::string_view name);
+  void beginArray(MemberName name);
   void beginElement();
   void endArray();
-  void writeName(std::string_view name);
+  void writeName(MemberName name);
 
-  void writeString(std::string_view name, std::string_view text);
-  void writeStringIfSet(std::string_view name, std::string_view text);
-  void writeInt(std::string_view name, int32_t v);
-  void writeByte(std::string_view name, uint8_t v);
-  void writeWord(std::string_view name, uint16_t v);
-  void writeUnsigned(std::string_view name, uint32_t v);
-  void writeInt64(std::string_view name, int64_t v);
-  void writeDouble(std::string_view name, double v);
-  void writeBool(std::string_view name, bool v);
-  void writeDice(std::string_view name, int32_t count, int32_t sides, int32_t bonus);
-  void writeEnum(std::string_view name, uint32_t index, uint32_t count, const std::string_view* names);
-  void writeEnumByte(std::string_view name, uint8_t index, uint32_t count, const std::string_view* names);
-  void writeIntArray(std::string_view name, const int32_t* values, int n);
-  void writeFlagList(std::string_view name, uint32_t bits, uint32_t count, const std::string_view* names);
-  void writeFlagListByte(std::string_view name, uint8_t bits, uint32_t count, const std::string_view* names);
-  void writeHexBlob(std::string_view name, std::string_view bytes);
+  void writeString(MemberName name, std::string_view text);
+  void writeStringIfSet(MemberName name, std::string_view text);
+  void writeInt(MemberName name, int32_t v);
+  void writeByte(MemberName name, uint8_t v);
+  void writeWord(MemberName name, uint16_t v);
+  void writeUnsigned(MemberName name, uint32_t v);
+  void writeInt64(MemberName name, int64_t v);
+  void writeDouble(MemberName name, double v);
+  void writeBool(MemberName name, bool v);
+  void writeDice(MemberName name, int32_t count, int32_t sides, int32_t bonus);
+  void writeEnum(MemberName name, uint32_t index, uint32_t count, const std::string_view* names);
+  void writeEnumByte(MemberName name, uint8_t index, uint32_t count, const std::string_view* names);
+  void writeIntArray(MemberName name, const int32_t* values, int n);
+  void writeFlagList(MemberName name, uint32_t bits, uint32_t count, const std::string_view* names);
+  void writeFlagListByte(MemberName name, uint8_t bits, uint32_t count, const std::string_view* names);
+  void writeHexBlob(MemberName name, std::string_view bytes);
 
   // A quoted text as an array element's value (call beginElement first).
   void writeQuoted(std::string_view text);
@@ -48,19 +67,19 @@ class JWriter {
   void writeRaw(std::string_view bytes);
 
   template <size_t N>
-  void writeEnum(std::string_view name, uint32_t index, const std::array<std::string_view, N>& t) {
+  void writeEnum(MemberName name, uint32_t index, const std::array<std::string_view, N>& t) {
     writeEnum(name, index, static_cast<uint32_t>(N), t.data());
   }
   template <size_t N>
-  void writeEnumByte(std::string_view name, uint8_t index, const std::array<std::string_view, N>& t) {
+  void writeEnumByte(MemberName name, uint8_t index, const std::array<std::string_view, N>& t) {
     writeEnumByte(name, index, static_cast<uint32_t>(N), t.data());
   }
   template <size_t N>
-  void writeFlagList(std::string_view name, uint32_t bits, const std::array<std::string_view, N>& t) {
+  void writeFlagList(MemberName name, uint32_t bits, const std::array<std::string_view, N>& t) {
     writeFlagList(name, bits, static_cast<uint32_t>(N), t.data());
   }
   template <size_t N>
-  void writeFlagListByte(std::string_view name, uint8_t bits, const std::array<std::string_view, N>& t) {
+  void writeFlagListByte(MemberName name, uint8_t bits, const std::array<std::string_view, N>& t) {
     writeFlagListByte(name, bits, static_cast<uint32_t>(N), t.data());
   }
 
@@ -77,7 +96,7 @@ class JWriter {
     body();
   }
   template <typename Body>
-  void oneLineObject(std::string_view name, Body&& body) {
+  void oneLineObject(MemberName name, Body&& body) {
     beginObject(name);
     oneLine([&] {
       body();
@@ -94,7 +113,7 @@ class JWriter {
     });
   }
   template <typename Body>
-  void oneLineArray(std::string_view name, Body&& body) {
+  void oneLineArray(MemberName name, Body&& body) {
     beginArray(name);
     oneLine([&] {
       body();
@@ -116,7 +135,7 @@ class JWriter {
  private:
   void newLineIndent();
   void writeEscaped(std::string_view text);
-  void writeQuotedValue(std::string_view name, std::string_view text);
+  void writeQuotedValue(MemberName name, std::string_view text);
   int& count() { return counts_[static_cast<size_t>(depth_)]; }
   // Objects and arrays open and close alike; only the bracket differs.
   void enterScope();
@@ -126,8 +145,8 @@ class JWriter {
   void commit(const char* end);
   size_t indentSize() const;
   char* putIndent(char* p) const;
-  size_t nameRoom(std::string_view name) const;
-  char* putName(char* p, std::string_view name);
+  size_t nameRoom(MemberName name) const;
+  char* putName(char* p, MemberName name);
 
   OutputFile& out_;
   int depth_ = 0;

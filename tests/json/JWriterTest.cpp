@@ -97,7 +97,8 @@ TEST(JWriterScalars, ValuesAreQuotedTexts) {
       {"\"s\":\"x\"", [](JWriter& w) { w.writeStringIfSet("s", "x"); }},
       {"\"q\":\"say \\\"hi\\\"\"", [](JWriter& w) { w.writeString("q", "say \"hi\""); }},
       {"\"p\":\"C:\\\\maps\\\\\"", [](JWriter& w) { w.writeString("p", "C:\\maps\\"); }},
-      {"\"na\\\"me\":\"\xe9\t\"", [](JWriter& w) { w.writeString("na\"me", "\xe9\t"); }},
+      // A name from the design is escaped; the program's own names (literals) need nothing.
+      {"\"na\\\"me\":\"\xe9\t\"", [](JWriter& w) { w.writeString(std::string("na\"me"), "\xe9\t"); }},
       {"\"none\":[]", [](JWriter& w) { w.writeFlagList("none", 0, PictureTypeNames); }},
       {"\"two\":[CommonDib,WallDib]", [](JWriter& w) { w.writeFlagList("two", 5, PictureTypeNames); }},
       {"\"blob\":[]", [](JWriter& w) { w.writeHexBlob("blob", ""); }},
