@@ -470,9 +470,14 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
     writeFile(dir.file("in.json"), list + ending);
     std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
     ASSERT_NE(in, nullptr);
-    // A sanitizer's runtime may start a thread of its own with the program's first one.
+    // A sanitizer's runtime may start a thread of its own with the program's first one, and the
+    // threads of an earlier test or parse may still be listed for a moment: the fewest seen.
     std::thread([] {}).join();
-    const size_t before = threadCount();
+    size_t before = threadCount();
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      before = std::min(before, threadCount());
+    }
     {
       JReader reader(in, nullptr);
       ConsoleCapture capture;
