@@ -9,7 +9,8 @@
 //                  members and elements that a block holds whole are taken a run at a time.
 //   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads;
 //   PieceTokens    token source: those pieces' tokens in input order.
-//   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops).
+//   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops),
+//                  and what the runs expect next: the last line break, the name that followed.
 //   TreeBuilder    objects and arrays into the tree, written once over any token source; it
 //                  tells a ParseWatcher (below) of the parts that are complete.
 //   JReader.cpp    the parse (picks the input and the token source, reports a parse that stops
