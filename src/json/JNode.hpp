@@ -139,19 +139,20 @@ class ChunkPool {
   // chunk of the one before: those are found without the division of operator[].
   class Walker {
    public:
-    explicit Walker(const ChunkPool& pool) : pool_(pool), chunk_(pool.count_ ? pool.chunks_[0].get() : nullptr) {}
+    // Reads nothing of the pool yet: other threads may read a tree that grows.
+    explicit Walker(const ChunkPool& pool) : pool_(pool) {}
     const T& operator[](uint32_t i) {
-      if (i - first_ >= kChunk) {
-        first_ = i / kChunk * kChunk;
+      if (uint64_t{i} - first_ >= kChunk) {  // unsigned: an index before first_ too
+        first_ = uint64_t{i / kChunk} * kChunk;
         chunk_ = pool_.chunks_[i / kChunk].get();
       }
-      return chunk_[i - first_];
+      return chunk_[uint64_t{i} - first_];
     }
 
    private:
     const ChunkPool& pool_;
-    const T* chunk_;  // the chunk that holds first_ on
-    uint32_t first_ = 0;
+    const T* chunk_ = nullptr;  // the chunk that holds first_ on
+    uint64_t first_ = uint64_t{1} << 32;  // past every index: the first read finds its chunk
   };
   Walker walker() const { return Walker(*this); }
   uint32_t size() const { return count_; }
