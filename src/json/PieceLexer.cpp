@@ -174,14 +174,7 @@ void PieceNames::clear() {
   last_ = 0;
 }
 
-// Sibling names repeat in the same order from object to object: the name given after the last
-// one last time is tried before hashing.
-uint32_t PieceNames::number(std::string_view name) {
-  const uint32_t guess = next_[last_];
-  if (guess != 0 && sameText(names_[guess - 1], name)) {
-    last_ = guess;
-    return guess - 1;
-  }
+uint32_t PieceNames::numberAfterMiss(std::string_view name) {
   const uint32_t number = lookUp(name);
   next_[last_] = number + 1;
   last_ = number + 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "json/InputFile.hpp"
+#include "json/TextScans.hpp"
 #include "platform/Workers.hpp"
 
 namespace zorv {
@@ -41,10 +42,20 @@ struct LexToken {
 class PieceNames {
  public:
   void clear();
-  uint32_t number(std::string_view name);
+  // Sibling names repeat in the same order from object to object: the name given after the
+  // last one last time is tried before hashing.
+  uint32_t number(std::string_view name) {
+    const uint32_t guess = next_[last_];
+    if (guess != 0 && textscan::sameText(names_[guess - 1], name)) {
+      last_ = guess;
+      return guess - 1;
+    }
+    return numberAfterMiss(name);
+  }
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
+  uint32_t numberAfterMiss(std::string_view name);
   uint32_t lookUp(std::string_view name);
   std::vector<std::string_view> names_;  // they point into the input
   std::vector<uint32_t> slots_;          // number + 1, 0 for a free slot
