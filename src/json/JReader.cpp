@@ -227,9 +227,11 @@ int JReader::parse(const ParseOptions& options) {
         const size_t firstSize = std::min(size, sizeof first);
         const bool mark = file.read(0, firstSize, first) && startsWithByteOrderMark(first, firstSize);
         const size_t begin = mark ? kByteOrderMark.size() : 0;
-        lexers = std::make_unique<PieceLexers>(file, begin, texts, options.pieceBytes, options.lexers);
+        const bool largePieces = size >= options.largePieceInput;
+        const size_t pieceBytes = largePieces ? options.largePieceBytes : options.pieceBytes;
+        lexers = std::make_unique<PieceLexers>(file, begin, texts, pieceBytes, options.lexers);
         lexers->outOfMemoryAt = options.outOfMemoryAt;
-        if (size >= options.supplyInput) {
+        if (largePieces) {
           // Two node chunks and one list chunk ahead kept the reader from waiting for them.
           nodeSupply =
               std::make_unique<ChunkSupply>(ChunkPool<JNode>::kChunkBytes, d.nodes.hugePages, 2, d.nodes.chunks());

@@ -64,17 +64,20 @@ class ParseWatcher {
 };
 
 // How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
-// by side in pieces of about pieceBytes by that many lexer threads (none: by the reader alone).
+// by side in pieces of about pieceBytes (largePieceBytes from largePieceInput on) by that many
+// lexer threads (none: by the reader alone).
 struct ParseOptions {
   static constexpr size_t kPieceInput = size_t{16} << 20;
   // Small enough that the pieces in flight stay a small part of the input's size; larger ones
   // bought no time.
   static constexpr size_t kPieceBytes = size_t{256} << 10;
-  // From this input size on, while the input is lexed in pieces, the lexers also fault in the
-  // tree's next chunks ahead of the reader (ChunkSupply): on a large input the first touch of
-  // that memory was much of the reader's time, and the few chunks made in vain at the end are
-  // small beside the tree.
-  static constexpr size_t kSupplyInput = size_t{64} << 20;
+  // From this input size on, the pieces are of largePieceBytes, and the lexers also fault in the
+  // tree's next chunks ahead of the reader (ChunkSupply). Each piece costs the reader the wake of
+  // a lexer, an interrupt to another processor that is dear on a virtual machine; and the first
+  // touch of the tree's fresh memory was much of its time. The pieces in flight and the few
+  // chunks made in vain at the end are small beside such an input.
+  static constexpr size_t kLargePieceInput = size_t{64} << 20;
+  static constexpr size_t kLargePieceBytes = size_t{1} << 20;
   // What a run on that many processors uses: the reader builds the tree meanwhile, and a few
   // lexers keep ahead of it.
   static ParseOptions forProcessors(unsigned processors) {
@@ -84,7 +87,8 @@ struct ParseOptions {
   }
   size_t pieceInput = kPieceInput;
   size_t pieceBytes = kPieceBytes;
-  size_t supplyInput = kSupplyInput;
+  size_t largePieceInput = kLargePieceInput;
+  size_t largePieceBytes = kLargePieceBytes;
   unsigned lexers = 0;
   // The tree of an input of 16 MB or more in transparent huge pages (where the system offers
   // them): fewer page faults, each clearing more.

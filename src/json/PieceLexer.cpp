@@ -299,12 +299,12 @@ bool PieceLexers::start() {
 const LexPiece* PieceLexers::next() {
   const size_t count = slots_.size();
   std::unique_lock<std::mutex> lock(mutex_);
-  bool more = false;
+  // A lexer for each new piece: waking them all for one (a wake is an interrupt to another
+  // processor, dear on a virtual machine) cost the reader more than the lexing it waited for.
   while (defined_ < handed_ + count && define(slots_[defined_ % count])) {
     ++defined_;
-    more = true;
+    work_.notify_one();
   }
-  if (more) work_.notify_all();
   if (handed_ && cut_ >= size_) {
     // No piece is left to lex in the slot that comes back: its memory goes now rather than at
     // the end, where the tree is largest.

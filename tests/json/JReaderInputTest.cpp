@@ -134,9 +134,10 @@ ParseOptions inPieces(size_t pieceBytes, unsigned workers) {
   return options;
 }
 
-// The lexers make the tree's next chunks ahead of the reader whatever the input's size.
-ParseOptions withSupply(ParseOptions options) {
-  options.supplyInput = 0;
+// Lexed as the largest inputs are, whatever the input's size: in larger pieces, the tree's next
+// chunks made ahead of the reader by the lexers.
+ParseOptions asLarge(ParseOptions options) {
+  options.largePieceInput = 0;
   return options;
 }
 
@@ -431,10 +432,9 @@ TEST(JReaderInput, LargeFileAndStreamAgree) {
   }
   json += "],\n\"last\": \"end\"}";
   ASSERT_GE(json.size(), size_t{16} << 20);
-  // In pieces (as large inputs are read), with the tree's chunks made ahead by the lexers as
-  // on the largest inputs, and in windows.
+  // In pieces (as large inputs are read), as the largest inputs are, and in windows.
   const std::string tree = expectSame(json, ParseOptions::forProcessors(4));
-  EXPECT_EQ(expectSame(json, withSupply(ParseOptions::forProcessors(4))), tree);
+  EXPECT_EQ(expectSame(json, asLarge(ParseOptions::forProcessors(4))), tree);
   EXPECT_EQ(expectSame(json, inPieces(0, 0)), tree);
   EXPECT_NE(tree.find("<last=end@"), std::string::npos);
   EXPECT_NE(tree.find("<word=w,o@"), std::string::npos);
@@ -483,7 +483,7 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
       ConsoleCapture capture;
       bool aborted = false;
       try {
-        reader.parse(withSupply(ParseOptions::forProcessors(4)));
+        reader.parse(asLarge(ParseOptions::forProcessors(4)));
       } catch (const ConversionAbort&) {
         aborted = true;
       }
