@@ -58,14 +58,17 @@ struct BlockageIndex {
 constexpr BlockageIndex kBlockageIndex;
 static_assert(kBlockageIndex.distinct, "no two blockage names share a slot");
 
-std::string_view blockageTextOf(std::string_view name) {
+constexpr uint8_t kUnknownBlock = BlockageTexts.size() + 1;
+constexpr std::string_view kUnknownBlockText = "????";
+
+// Row + 1 of the design's blockage name, or kUnknownBlock.
+uint8_t blockageCode(std::string_view name) {
   if (!name.empty()) {
     if (const uint8_t row = kBlockageIndex.rows[blockageSlot(name.size(), name.back())]) {
-      const auto& [design, target] = BlockageTexts[row - 1u];
-      if (textscan::sameText(design, name)) return target;
+      if (textscan::sameText(BlockageTexts[row - 1u].phrase, name)) return row;
     }
   }
-  return "????";
+  return kUnknownBlock;
 }
 
 // A cell's members in the usual order of a design.
@@ -141,18 +144,38 @@ void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, con
   c.zone = members.getInt(kZone);
   c.jsonLine = cell.elementLine();
   c.wallNorth = wallNumberOf(members.text(kWallNorth), walls);
-  c.blockNorth = blockageTextOf(members.text(kBlockNorth));
+  c.blockNorth = CellBlock::of(members.text(kBlockNorth));
   c.wallEast = wallNumberOf(members.text(kWallEast), walls);
-  c.blockEast = blockageTextOf(members.text(kBlockEast));
+  c.blockEast = CellBlock::of(members.text(kBlockEast));
   c.wallSouth = wallNumberOf(members.text(kWallSouth), walls);
-  c.blockSouth = blockageTextOf(members.text(kBlockSouth));
+  c.blockSouth = CellBlock::of(members.text(kBlockSouth));
   c.wallWest = wallNumberOf(members.text(kWallWest), walls);
-  c.blockWest = blockageTextOf(members.text(kBlockWest));
+  c.blockWest = CellBlock::of(members.text(kBlockWest));
 }
 
 }  // namespace
 
-std::string blockageText(std::string_view name) { return std::string(blockageTextOf(name)); }
+std::string blockageText(std::string_view name) { return std::string(std::string_view(CellBlock::of(name))); }
+
+CellBlock CellBlock::of(std::string_view name) {
+  CellBlock block;
+  block.code_ = blockageCode(name);
+  return block;
+}
+
+CellBlock::CellBlock(std::string_view target) {
+  if (target.empty()) return;
+  code_ = kUnknownBlock;
+  for (size_t i = 0; i < BlockageTexts.size(); ++i) {
+    if (BlockageTexts[i].value == target) code_ = static_cast<uint8_t>(i + 1);
+  }
+  if (code_ == kUnknownBlock && target != kUnknownBlockText) fatalError("Import Internal Error");
+}
+
+CellBlock::operator std::string_view() const {
+  if (code_ == 0) return {};
+  return code_ == kUnknownBlock ? kUnknownBlockText : BlockageTexts[code_ - 1u].value;
+}
 
 void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
                   const BackdropSlotTable& backdrops) {

@@ -40,6 +40,26 @@ class CellText {
   uint8_t size_ = 0;
 };
 
+// A side's blockage as the target names it: a text of the blockage table, "????" for a name
+// outside it, empty while the cell was never listed. One byte in the cell: every level in
+// progress holds a grid of its own.
+class CellBlock {
+ public:
+  CellBlock() = default;
+  // Implicit: set like a string, to one of those texts.
+  CellBlock(std::string_view target);
+  CellBlock(const char* target) : CellBlock(std::string_view(target)) {}
+  // The block of a design's blockage name.
+  static CellBlock of(std::string_view name);
+  operator std::string_view() const;
+  size_t size() const { return std::string_view(*this).size(); }
+  friend bool operator==(CellBlock a, std::string_view b) { return std::string_view(a) == b; }
+  friend bool operator!=(CellBlock a, std::string_view b) { return !(a == b); }
+
+ private:
+  uint8_t code_ = 0;  // 0: empty; 1 to the table's size: its row + 1; above: "????"
+};
+
 struct MapCell {
   int32_t x = 0;
   int32_t y = 0;
@@ -47,15 +67,14 @@ struct MapCell {
   int32_t eventId = 0;
   CellText backdrop;
   int32_t zone = 0;
-  // Blockage texts point into the constant table of blockageText.
   int32_t wallNorth = 0;
-  std::string_view blockNorth;
+  CellBlock blockNorth;
   int32_t wallEast = 0;
-  std::string_view blockEast;
+  CellBlock blockEast;
   int32_t wallSouth = 0;
-  std::string_view blockSouth;
+  CellBlock blockSouth;
   int32_t wallWest = 0;
-  std::string_view blockWest;
+  CellBlock blockWest;
 };
 
 struct LevelCellGrid {

@@ -119,7 +119,7 @@ TEST(ApplyOverlandBackdrops, MarksTheCellThatABlockedNeighbourSideFaces) {
   struct Case {
     const char* what;
     int x, y;
-    std::string_view MapCell::*side;
+    CellBlock MapCell::*side;
     int markedX, markedY;  // -1: none
   } cases[] = {
       {"north side of the centre", 1, 1, &MapCell::blockNorth, 1, 0},
