@@ -60,6 +60,15 @@ static_assert(kBlockageIndex.distinct, "no two blockage names share a slot");
 
 constexpr uint8_t kUnknownBlock = BlockageTexts.size() + 1;
 constexpr std::string_view kUnknownBlockText = "????";
+// A block's text by its code, in one load: the grid writer asks for four a cell.
+struct BlockTexts {
+  std::string_view texts[kUnknownBlock + 1] = {};
+  constexpr BlockTexts() {
+    for (size_t i = 0; i < BlockageTexts.size(); ++i) texts[i + 1] = BlockageTexts[i].value;
+    texts[kUnknownBlock] = kUnknownBlockText;
+  }
+};
+constexpr BlockTexts kBlockTexts;
 
 // Row + 1 of the design's blockage name, or kUnknownBlock.
 uint8_t blockageCode(std::string_view name) {
@@ -172,10 +181,7 @@ CellBlock::CellBlock(std::string_view target) {
   if (code_ == kUnknownBlock && target != kUnknownBlockText) fatalError("Import Internal Error");
 }
 
-CellBlock::operator std::string_view() const {
-  if (code_ == 0) return {};
-  return code_ == kUnknownBlock ? kUnknownBlockText : BlockageTexts[code_ - 1u].value;
-}
+CellBlock::operator std::string_view() const { return kBlockTexts.texts[code_]; }
 
 void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
                   const BackdropSlotTable& backdrops) {
@@ -288,7 +294,8 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
     for (int32_t x = 0; x < width; ++x) {
       const MapCell& c = grid.at(x, y);
       const std::string_view backdrop = c.backdrop;
-      const size_t room = fixedRoom + c.blockNorth.size() + c.blockEast.size() + c.blockSouth.size() + c.blockWest.size();
+      const std::string_view north = c.blockNorth, east = c.blockEast, south = c.blockSouth, west = c.blockWest;
+      const size_t room = fixedRoom + north.size() + east.size() + south.size() + west.size();
       writer.beginElement();
       writer.writeComposed(room, [&](char* p) {
         p = put(p, "{\"comment ZORV json line number = \":\"");
@@ -314,13 +321,13 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
           p = put(p, "\",\"eventExists\":\"false\"");
         }
         p = putShort(p, memberLine);
-        p = putSide(p, "\"N\":{\"wall\":\"", c.wallNorth, c.blockNorth, backdrop);
+        p = putSide(p, "\"N\":{\"wall\":\"", c.wallNorth, north, backdrop);
         p = putShort(p, memberLine);
-        p = putSide(p, "\"E\":{\"wall\":\"", c.wallEast, c.blockEast, backdrop);
+        p = putSide(p, "\"E\":{\"wall\":\"", c.wallEast, east, backdrop);
         p = putShort(p, memberLine);
-        p = putSide(p, "\"S\":{\"wall\":\"", c.wallSouth, c.blockSouth, backdrop);
+        p = putSide(p, "\"S\":{\"wall\":\"", c.wallSouth, south, backdrop);
         p = putShort(p, memberLine);
-        p = putSide(p, "\"W\":{\"wall\":\"", c.wallWest, c.blockWest, backdrop);
+        p = putSide(p, "\"W\":{\"wall\":\"", c.wallWest, west, backdrop);
         return putShort(p, closingLine);
       });
     }
