@@ -41,25 +41,13 @@ char* putEscaped(char* p, std::string_view text) {
   return p;
 }
 
-// A name from a string literal. The longer names in two overlapping moves, not a call to copy
-// a few bytes.
+// A name from a string literal, as it stands.
 char* putLiteral(char* p, std::string_view text) {
-  const char* s = text.data();
-  const size_t n = text.size();
 #ifndef NDEBUG
   // Such a name is never escaped: it must need no escape.
   if (text.find_first_of("\"\\") != std::string_view::npos) fatalError("Import Internal Error");
 #endif
-  if (n >= 8 && n <= 16) {
-    std::memcpy(p, s, 8);
-    std::memcpy(p + n - 8, s + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(p, s, 4);
-    std::memcpy(p + n - 4, s + n - 4, 4);
-  } else {
-    std::memcpy(p, s, n);
-  }
-  return p + n;
+  return wordscan::copyShort(p, text);
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define ZORV_WORD_SCAN 1
@@ -29,6 +30,30 @@ constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t zeroBytes(uint64_t w) { return (w - kOnes) & ~w & (kOnes << 7); }
 // Marks where w holds byte b, as zeroBytes does.
 constexpr uint64_t bytesEqual(uint64_t w, unsigned char b) { return zeroBytes(w ^ (kOnes * b)); }
+
+// A short text (a name, a line start, a blockage) copied in two overlapping moves rather than a
+// call to copy a few bytes; the end of the copy.
+inline char* copyShort(char* p, std::string_view text) {
+  const char* s = text.data();
+  const size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    p[0] = s[0];
+    p[n / 2] = s[n / 2];
+    p[n - 1] = s[n - 1];
+  } else if (n > 16 && n <= 32) {
+    std::memcpy(p, s, 16);
+    std::memcpy(p + n - 16, s + n - 16, 16);
+  } else if (n > 32) {
+    std::memcpy(p, s, n);
+  }
+  return p + n;
+}
 
 #ifdef ZORV_WORD_SCAN
 // Index of the first marked byte of a non-zero mask.

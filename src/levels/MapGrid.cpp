@@ -11,6 +11,7 @@
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
 #include "json/TextScans.hpp"
+#include "json/WordScan.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
@@ -227,30 +228,6 @@ char* put(char* p, std::string_view text) {
   return std::copy(text.begin(), text.end(), p);
 }
 
-// The same for the short texts of varying length (line starts, blockages, backdrops), in two
-// overlapping moves rather than a call to copy a few bytes.
-char* putShort(char* p, std::string_view text) {
-  const char* s = text.data();
-  const size_t n = text.size();
-  if (n >= 8 && n <= 16) {
-    std::memcpy(p, s, 8);
-    std::memcpy(p + n - 8, s + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(p, s, 4);
-    std::memcpy(p + n - 4, s + n - 4, 4);
-  } else if (n > 0 && n < 4) {
-    p[0] = s[0];
-    p[n / 2] = s[n / 2];
-    p[n - 1] = s[n - 1];
-  } else if (n > 16 && n <= 32) {
-    std::memcpy(p, s, 16);
-    std::memcpy(p + n - 16, s + n - 16, 16);
-  } else {
-    return put(p, text);
-  }
-  return p + n;
-}
-
 // Most numbers of a cell are below 100.
 char* putInt(char* p, int32_t v) {
   if (v >= 0 && v < 10) {
@@ -270,9 +247,9 @@ char* putSide(char* p, std::string_view name, int32_t wall, std::string_view blo
   p = put(p, name);
   p = putInt(p, wall);
   p = put(p, "\",\"block\":\"");
-  p = putShort(p, block);
+  p = wordscan::copyShort(p, block);
   p = put(p, "\",\"background\":\"");
-  p = putShort(p, backdrop);
+  p = wordscan::copyShort(p, backdrop);
   return put(p, "\"}");
 }
 
@@ -307,10 +284,10 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
         *p++ = ']';
         if (!backdrop.empty()) {
           p = put(p, ",\"backdrop\":\"");
-          p = putShort(p, backdrop);
+          p = wordscan::copyShort(p, backdrop);
           *p++ = '"';
         }
-        p = putShort(p, memberLine);
+        p = wordscan::copyShort(p, memberLine);
         p = put(p, "\"zone\":\"");
         p = putInt(p, c.zone);
         if (c.eventId != 0) {
@@ -320,15 +297,15 @@ void writeMapGrid(const RunContext& ctx, JWriter& writer) {
         } else {
           p = put(p, "\",\"eventExists\":\"false\"");
         }
-        p = putShort(p, memberLine);
+        p = wordscan::copyShort(p, memberLine);
         p = putSide(p, "\"N\":{\"wall\":\"", c.wallNorth, north, backdrop);
-        p = putShort(p, memberLine);
+        p = wordscan::copyShort(p, memberLine);
         p = putSide(p, "\"E\":{\"wall\":\"", c.wallEast, east, backdrop);
-        p = putShort(p, memberLine);
+        p = wordscan::copyShort(p, memberLine);
         p = putSide(p, "\"S\":{\"wall\":\"", c.wallSouth, south, backdrop);
-        p = putShort(p, memberLine);
+        p = wordscan::copyShort(p, memberLine);
         p = putSide(p, "\"W\":{\"wall\":\"", c.wallWest, west, backdrop);
-        return putShort(p, closingLine);
+        return wordscan::copyShort(p, closingLine);
       });
     }
   }
