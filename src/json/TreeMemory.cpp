@@ -59,11 +59,13 @@ ChunkSupply::~ChunkSupply() {
 
 void ChunkSupply::topUp() noexcept {
   size_t index;
-  {
+  try {
     std::lock_guard<std::mutex> lock(mutex_);
     if (ahead_.size() >= lead_) return;
     index = taken_ + ahead_.size();
     ahead_.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return;  // the pool makes its chunks itself
   }
   char* block = nullptr;
   try {
