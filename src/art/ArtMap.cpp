@@ -154,6 +154,19 @@ int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots) {
   return 1;
 }
 
+WallSlotIndex::WallSlotIndex(const WallSlotTable& slots) : slots_(slots) {
+  static_assert(std::tuple_size<WallSlotTable>::value <= 16, "a bit for each slot");
+  for (size_t i = 0; i < slots.size(); ++i) buckets_[bucket(slots[i])] |= static_cast<uint16_t>(1u << i);
+}
+
+int32_t WallSlotIndex::numberOf(std::string_view name) const {
+  // Equal texts share a bucket, and the lowest slot comes first, as in the table's order.
+  for (unsigned bits = buckets_[bucket(name)], i = 0; bits != 0; bits >>= 1, ++i) {
+    if ((bits & 1) && textscan::sameText(slots_[i], name)) return static_cast<int32_t>(i) + 1;
+  }
+  return wallNumberOf(name, slots_);  // none: reported there
+}
+
 int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots) {
   if (name.empty() || textscan::sameText(name, "none")) return 0;
   for (size_t i = 0; i < slots.size(); ++i) {

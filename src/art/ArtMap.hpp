@@ -34,6 +34,20 @@ WallSlotTable buildWallSlotTable(JReader& artSlots);
 BackdropSlotTable buildBackdropSlotTable(JReader& artSlots, int32_t isOverland, int32_t levelId);
 std::string defaultBackdropArtSet(int32_t isOverland, int32_t levelId);
 int32_t wallNumberOf(std::string_view name, const WallSlotTable& slots);
+// wallNumberOf for the many cell sides of a level: the slots by their length and last character,
+// which tell most of them apart, so that one compare mostly decides.
+class WallSlotIndex {
+ public:
+  explicit WallSlotIndex(const WallSlotTable& slots);
+  int32_t numberOf(std::string_view name) const;
+
+ private:
+  static size_t bucket(std::string_view name) {
+    return (name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name.back()))) & 63;
+  }
+  const WallSlotTable& slots_;
+  uint16_t buckets_[64] = {};  // per bucket, a bit for each slot in it
+};
 int32_t backdropIndexOf(std::string_view name, const BackdropSlotTable& slots);
 WallSlotGraphics mapWallSlotGraphics(const RunContext& ctx, std::string_view slotName);
 std::string mapBackdropGraphic(const RunContext& ctx, std::string_view name);

@@ -234,6 +234,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
                                           std::max(workers, workersAfter));
     early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
+    parseOptions.faultAhead = early->faultAhead();
     parseOptions.watchedList = "levels";
   }
   consolePrint("Reading ZORV file.....");

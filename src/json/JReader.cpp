@@ -166,6 +166,7 @@ int JReader::parse(const ParseOptions& options) {
     std::unique_ptr<StreamTokens>& stream;
     ~Finish() {
       if (lexers) lexers->stop();
+      if (st.faultAhead) st.faultAhead->close(d.text.size());
       d.nodes.supply = nullptr;
       d.lists.supply = nullptr;
       if (file.isOpen()) {
@@ -219,6 +220,16 @@ int JReader::parse(const ParseOptions& options) {
         st.watcher = options.watcher;
         st.watchedList = options.watchedList;
       }
+      // Two node chunks and one list chunk ahead kept the reader from waiting for them.
+      const auto makeSupplies = [&] {
+        if (nodeSupply) return;
+        nodeSupply =
+            std::make_unique<ChunkSupply>(ChunkPool<JNode>::kChunkBytes, d.nodes.hugePages, 2, d.nodes.chunks());
+        listSupply =
+            std::make_unique<ChunkSupply>(ChunkPool<JNodeList>::kChunkBytes, d.lists.hugePages, 1, d.lists.chunks());
+        d.nodes.supply = nodeSupply.get();
+        d.lists.supply = listSupply.get();
+      };
 #ifdef ZORV_FILE_INPUT
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());
@@ -232,13 +243,7 @@ int JReader::parse(const ParseOptions& options) {
         lexers = std::make_unique<PieceLexers>(file, begin, texts, pieceBytes, options.lexers);
         lexers->outOfMemoryAt = options.outOfMemoryAt;
         if (largePieces) {
-          // Two node chunks and one list chunk ahead kept the reader from waiting for them.
-          nodeSupply =
-              std::make_unique<ChunkSupply>(ChunkPool<JNode>::kChunkBytes, d.nodes.hugePages, 2, d.nodes.chunks());
-          listSupply = std::make_unique<ChunkSupply>(ChunkPool<JNodeList>::kChunkBytes, d.lists.hugePages, 1,
-                                                     d.lists.chunks());
-          d.nodes.supply = nodeSupply.get();
-          d.lists.supply = listSupply.get();
+          makeSupplies();
           lexers->supplies = {nodeSupply.get(), listSupply.get()};
         }
         if (lexers->start()) {
@@ -248,6 +253,14 @@ int JReader::parse(const ParseOptions& options) {
         }
       }
 #endif
+      // Read by this thread alone, the tree's next memory is faulted in by the watcher's idle
+      // threads (lexers that run ahead do it for pieces).
+      if (st.watcher && options.faultAhead && !pieces) {
+        makeSupplies();
+        char* const texts = large ? const_cast<char*>(d.text.data()) : nullptr;
+        options.faultAhead->open(nodeSupply.get(), listSupply.get(), texts, d.text.capacity(), size);
+        st.faultAhead = options.faultAhead;
+      }
     }
   }
   d.root = d.nodes.add();

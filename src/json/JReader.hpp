@@ -95,6 +95,8 @@ struct ParseOptions {
   bool hugePages = true;
   ParseWatcher* watcher = nullptr;
   std::string_view watchedList;
+  // Where a watched parse lets the watcher's idle threads fault in the tree's next memory.
+  FaultAhead* faultAhead = nullptr;
   // For fault tests: the piece that holds this input offset fails as if memory ran out; a call
   // once a regular input file is opened, before anything of it is read.
   size_t outOfMemoryAt = SIZE_MAX;

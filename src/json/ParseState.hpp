@@ -29,6 +29,7 @@ struct ParseState {
   ParseWatcher* watcher = nullptr;
   std::string_view watchedList;
   bool listWatched = false;  // that member was met
+  FaultAhead* faultAhead = nullptr;  // told how far the parse got
 
   void setStatus(int s) {
     status = s;

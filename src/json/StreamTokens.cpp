@@ -19,6 +19,10 @@ void StreamTokens::skipByteOrderMark() {
 }
 
 bool StreamTokens::refill() {
+  if (st_.faultAhead && file_) {
+    const JDocument& d = st_.doc;
+    st_.faultAhead->progress(file_->taken(blockCount_), d.nodes.size(), d.lists.size(), d.text.size());
+  }
   blockPos_ = 0;
   blockCount_ = file_ ? file_->next(block_) : input_ ? std::fread(buffer_, 1, sizeof buffer_, input_) : 0;
   if (blockCount_ != 0) return true;

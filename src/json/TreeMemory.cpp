@@ -1,5 +1,7 @@
 #include "json/JNode.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -57,15 +59,15 @@ ChunkSupply::~ChunkSupply() {
   for (const Made& made : ahead_) releaseLarge(made.block, chunkBytes_, hugePages_);
 }
 
-void ChunkSupply::topUp() noexcept {
+bool ChunkSupply::topUp(size_t before) noexcept {
   size_t index;
   try {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (ahead_.size() >= lead_) return;
+    if (ahead_.size() >= lead_ || taken_ + ahead_.size() >= before) return false;
     index = taken_ + ahead_.size();
     ahead_.emplace_back();
   } catch (const std::bad_alloc&) {
-    return;  // the pool makes its chunks itself
+    return false;  // the pool makes its chunks itself
   }
   char* block = nullptr;
   try {
@@ -81,6 +83,7 @@ void ChunkSupply::topUp() noexcept {
     made.done = true;
   }
   madeOne_.notify_all();
+  return true;
 }
 
 void* ChunkSupply::take(size_t index) {
@@ -95,6 +98,100 @@ void* ChunkSupply::take(size_t index) {
   ahead_.pop_front();
   ++taken_;
   return block;
+}
+
+void FaultAhead::open(ChunkSupply* nodes, ChunkSupply* lists, char* text, size_t textCapacity,
+                      size_t inputSize) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  nodes_ = nodes;
+  lists_ = lists;
+  text_ = text;
+  textCapacity_ = textReserved_ = text ? textCapacity : 0;
+  inputSize_ = inputSize;
+  textFaulted_ = 0;
+  wantedAt_ = 0;
+  for (std::atomic<size_t>* made : {&taken_, &nodesMade_, &listsMade_, &textMade_}) made->store(0);
+  open_ = true;
+}
+
+void FaultAhead::progress(size_t inputTaken, size_t nodes, size_t lists, size_t text) noexcept {
+  nodesMade_.store(nodes, std::memory_order_relaxed);
+  listsMade_.store(lists, std::memory_order_relaxed);
+  textMade_.store(text, std::memory_order_relaxed);
+  taken_.store(inputTaken, std::memory_order_release);
+  // A wake costs the parse an interrupt to another processor: once in a while is enough.
+  if (wanted_ && inputTaken >= wantedAt_) {
+    wantedAt_ = inputTaken + kWantedEvery;
+    wanted_();
+  }
+}
+
+void FaultAhead::close(size_t textEnd) noexcept {
+  std::unique_lock<std::mutex> lock(mutex_);
+  open_ = false;
+  idle_.wait(lock, [this] { return inFlight_ == 0; });
+#ifdef __linux__
+  // Huge pages fault in whole: up to the end of the last stretch.
+  const size_t unused = (textEnd + 4095) & ~size_t{4095};
+  const size_t faulted = std::min(textReserved_, (textFaulted_ + kTextStretch - 1) & ~(kTextStretch - 1));
+  if (text_ && faulted > unused) (void)madvise(text_ + unused, faulted - unused, MADV_DONTNEED);
+#else
+  (void)textEnd;
+#endif
+  nodes_ = lists_ = nullptr;
+  text_ = nullptr;
+}
+
+size_t FaultAhead::expected(const std::atomic<size_t>& made) const {
+  const size_t taken = taken_.load(std::memory_order_acquire);
+  if (taken == 0) return 0;
+  // A twentieth more, for parts of the input denser than its start.
+  const double share = static_cast<double>(inputSize_) / static_cast<double>(taken) * 1.05;
+  return static_cast<size_t>(static_cast<double>(made.load(std::memory_order_relaxed)) * share);
+}
+
+bool FaultAhead::step() noexcept {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_) return false;
+    ++inFlight_;
+  }
+  const auto chunksFor = [](size_t elements, size_t perChunk) { return (elements + perChunk - 1) / perChunk; };
+  bool did = (nodes_ && nodes_->topUp(chunksFor(expected(nodesMade_), ChunkPool<JNode>::kChunk))) ||
+             (lists_ && lists_->topUp(chunksFor(expected(listsMade_), ChunkPool<JNodeList>::kChunk))) ||
+             stepText();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --inFlight_;
+  }
+  idle_.notify_all();
+  return did;
+}
+
+bool FaultAhead::stepText() noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  size_t at;
+  size_t size;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t made = textMade_.load(std::memory_order_relaxed);
+    // What the parse has passed needs no faulting any more; one stretch ahead of it is enough.
+    if (textFaulted_ < made) textFaulted_ = made & ~(kTextStretch - 1);
+    const size_t end = std::min(textCapacity_, expected(textMade_));
+    if (textFaulted_ >= end || textFaulted_ >= made + kTextStretch) return false;
+    at = textFaulted_;
+    size = std::min(kTextStretch, end - at);
+    textFaulted_ += size;
+  }
+  // Faults the pages in as a write would, without writing: the parse may be filling them.
+  if (madvise(text_ + at, size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    textCapacity_ = 0;  // a system without it
+  }
+  return true;
+#else
+  return false;
+#endif
 }
 
 NameTable::NameTable() { clear(); }

@@ -298,9 +298,11 @@ class LevelWorkers {
   }
 
   // prepare, when given, runs first on one of the threads, and the levels only once it
-  // succeeded.
-  void start(unsigned count, std::function<bool()> prepare = {}) {
+  // succeeded. idle, when given, is what a thread does while no level is ready for it, for as
+  // long as it returns true.
+  void start(unsigned count, std::function<bool()> prepare = {}, std::function<bool()> idle = {}) {
     prepare_ = std::move(prepare);
+    idle_ = std::move(idle);
     prepared_ = !prepare_;
     threads_.start(count, [this](unsigned) { work(); });
   }
@@ -379,9 +381,18 @@ class LevelWorkers {
           shared_.logged.notify_all();
         }
         // A few more levels in memory than there are workers keep every worker busy.
-        shared_.changed.wait(lock, [&] {
+        const auto ready = [&] {
           return shared_.stopping || unprepared_ || nextReady() || (allAdded_ && next_ == jobs_.size());
-        });
+        };
+        while (!ready()) {
+          if (idle_) {
+            lock.unlock();
+            const bool did = idle_();
+            lock.lock();
+            if (did) continue;
+          }
+          if (!ready()) shared_.changed.wait(lock);
+        }
         if (shared_.stopping || unprepared_ || next_ == jobs_.size()) return;
         i = next_++;
         job = jobs_[i].get();
@@ -418,6 +429,7 @@ class LevelWorkers {
   Shared& shared_;
   const size_t window_;
   std::function<bool()> prepare_;
+  std::function<bool()> idle_;
   // Under the lock: the levels so far, which have ended, how far the work got.
   std::vector<std::unique_ptr<LevelJob>> jobs_;
   std::vector<bool> done_;
@@ -504,7 +516,11 @@ EarlyLevels::EarlyLevels(const RunContext& ctx, const JReader& reader, std::vect
       rootMembers_(rootNames_.size(), 0),
       prepare_(std::move(prepare)),
       workers_(workers),
-      workersAfter_(workersAfter) {
+      workersAfter_(workersAfter),
+      // On the parsing thread, which made the workers before any wake.
+      faultAhead_([this] {
+        if (work_) work_->shared.changed.notify_all();
+      }) {
   // The run-wide grid as the levels find it.
   ctx_->cellGrid = std::make_unique<LevelCellGrid>();
 }
@@ -547,7 +563,7 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
         }
         setThreadConsoleSink(nullptr);
         return ok;
-      });
+      }, [this] { return faultAhead_.step(); });
       if (!work_->pool->started()) throw ConversionAbort{};
     }
     JReader level = reader_.enteredAt(element, false, *names_.back());

@@ -50,6 +50,8 @@ class EarlyLevels final : public ParseWatcher {
   // Stops the work and removes what it wrote.
   void abandon();
   bool* playedFlag = nullptr;  // for tests: set when the early levels are played back
+  // For the parse: the workers fault in the tree's next memory while they have no level.
+  FaultAhead* faultAhead() { return &faultAhead_; }
 
  private:
   struct Work;
@@ -67,6 +69,7 @@ class EarlyLevels final : public ParseWatcher {
   uint32_t namesSize_ = 0;
   std::vector<NodeId> elements_;
   bool broken_ = false;  // the early levels cannot stand
+  FaultAhead faultAhead_;  // before the workers, which use it until they stop
   std::unique_ptr<Work> work_;
 };
 

@@ -128,7 +128,7 @@ class CellMembers {
 };
 
 // One element of "map_grid"; the cursor has entered the element with optional set.
-void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, const WallSlotTable& walls,
+void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, const WallSlotIndex& walls,
                  const BackdropSlotTable& backdrops) {
   conversionPlace().line = cell.reportLine();
   CellMembers members(cell, names);
@@ -153,13 +153,13 @@ void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, con
   c.backdrop = std::string_view(number, static_cast<size_t>(printed.ptr - number));
   c.zone = members.getInt(kZone);
   c.jsonLine = cell.elementLine();
-  c.wallNorth = wallNumberOf(members.text(kWallNorth), walls);
+  c.wallNorth = walls.numberOf(members.text(kWallNorth));
   c.blockNorth = CellBlock::of(members.text(kBlockNorth));
-  c.wallEast = wallNumberOf(members.text(kWallEast), walls);
+  c.wallEast = walls.numberOf(members.text(kWallEast));
   c.blockEast = CellBlock::of(members.text(kBlockEast));
-  c.wallSouth = wallNumberOf(members.text(kWallSouth), walls);
+  c.wallSouth = walls.numberOf(members.text(kWallSouth));
   c.blockSouth = CellBlock::of(members.text(kBlockSouth));
-  c.wallWest = wallNumberOf(members.text(kWallWest), walls);
+  c.wallWest = walls.numberOf(members.text(kWallWest));
   c.blockWest = CellBlock::of(members.text(kBlockWest));
 }
 
@@ -187,8 +187,9 @@ CellBlock::operator std::string_view() const { return kBlockTexts.texts[code_]; 
 void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
                   const BackdropSlotTable& backdrops) {
   const CellMemberIds names(level);
+  const WallSlotIndex wallIndex(walls);
   JReader(level).forEachElement("map_grid",
-                                [&](JReader& cell) { readMapCell(ctx, cell, names, walls, backdrops); });
+                                [&](JReader& cell) { readMapCell(ctx, cell, names, wallIndex, backdrops); });
 }
 
 void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level) {

@@ -56,6 +56,8 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
     errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) openFailure_ = systemReason(errno, "cannot be created");
+    // The blocks go to the system as they are: a buffer of the stream's own would cut them.
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   }
   // Every caller ends the run when an output cannot be opened: the message says where.
   if (!file_) noteFatalWhere(fileWhere(path, openFailure_));
@@ -105,12 +107,23 @@ void OutputFile::writeSpans(std::string_view bytes) {
 
 void OutputFile::append(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (used_ == sizeof buffer_) flush();
-    size_t n = std::min(bytes.size(), sizeof buffer_ - used_);
+    if (used_ >= kBlock) drain();
+    size_t n = std::min(bytes.size(), kCapacity - used_);
     std::memcpy(buffer_ + used_, bytes.data(), n);
     used_ += n;
     bytes.remove_prefix(n);
   }
+  if (used_ >= kBlock) drain();
+}
+
+void OutputFile::drain() {
+  if (!file_) {
+    used_ = 0;  // nowhere to go; the buffer must not overflow
+    return;
+  }
+  writeOut(buffer_, kBlock);
+  used_ -= kBlock;
+  std::memmove(buffer_, buffer_ + kBlock, used_);
 }
 
 void OutputFile::flush() {

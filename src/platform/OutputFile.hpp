@@ -35,10 +35,11 @@ class OutputFile {
   void write(std::string_view bytes) {
     // Most text pieces (a member name, a value) hold no line feed and fit in the room left:
     // copied here in one go.
-    if (mode_ == Mode::Text && bytes.size() <= sizeof buffer_ - used_ &&
+    if (mode_ == Mode::Text && bytes.size() <= kCapacity - used_ &&
         (bytes.empty() || !std::memchr(bytes.data(), '\n', bytes.size()))) {
       if (!bytes.empty()) std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
+      if (used_ >= kBlock) drain();
       return;
     }
     writeSpans(bytes);
@@ -55,7 +56,8 @@ class OutputFile {
   static constexpr size_t kMaxRoom = 1 << 12;
   bool isRaw() const { return mode_ == Mode::Raw; }
   char* room(size_t n) {
-    if (sizeof buffer_ - used_ < n) flush();
+    if (used_ >= kBlock) drain();
+    if (kCapacity - used_ < n) flush();
     return buffer_ + used_;
   }
   void advance(size_t n) { used_ += n; }
@@ -74,9 +76,16 @@ class OutputFile {
   // The bytes as they are, whatever the mode.
   void append(std::string_view bytes);
   void put(char c) {
-    if (used_ == sizeof buffer_) flush();
+    if (used_ >= kBlock) drain();
     buffer_[used_++] = c;
   }
+  // Writes the first block and keeps the rest. The system takes whole blocks at offsets that
+  // are multiples of a block at a fraction of the cost of a write across their bounds.
+  void drain();
+
+  static constexpr size_t kBlock = 1 << 16;
+  // Room past a block for the largest piece lent, so that a block is always written whole.
+  static constexpr size_t kCapacity = kBlock + kMaxRoom + 64;
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
@@ -85,7 +94,7 @@ class OutputFile {
   std::string path_;
   std::string openFailure_;
   size_t used_ = 0;
-  char buffer_[1 << 16];
+  char buffer_[kCapacity];
 };
 
 // Puts the finished file at `from` in the place of `to`, replacing what is there (also on

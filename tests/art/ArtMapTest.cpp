@@ -156,9 +156,20 @@ TEST(WallSlots, WallNumberIsTheFirstEqualEntryPlusOne) {
       {&filled, "a - slot 1", 1, "Cannot determine wall graphic mapping for a - slot 1\n"},
   };
   for (const Case& c : cases) {
+    // The index over a level's table answers as the table itself, a miss reported once.
+    const WallSlotIndex index(*c.slots);
+    for (bool indexed : {false, true}) {
+      ConsoleCapture capture;
+      EXPECT_EQ(indexed ? index.numberOf(c.name) : wallNumberOf(c.name, *c.slots), c.number) << c.name;
+      EXPECT_EQ(capture.takeConsole(), c.console) << c.name << (indexed ? ", indexed" : "");
+    }
+  }
+  // Slots of one length and last character, the same text twice among them.
+  const WallSlotTable crowded = {"none", "A - slot 1", "B - slot 1", "A - slot 1", "AB - slot 1", "C - slot 1"};
+  const WallSlotIndex index(crowded);
+  for (const char* name : {"A - slot 1", "B - slot 1", "C - slot 1", "AB - slot 1", "none", ""}) {
     ConsoleCapture capture;
-    EXPECT_EQ(wallNumberOf(c.name, *c.slots), c.number) << c.name;
-    EXPECT_EQ(capture.takeConsole(), c.console) << c.name;
+    EXPECT_EQ(index.numberOf(name), wallNumberOf(name, crowded)) << name;
   }
 }
 

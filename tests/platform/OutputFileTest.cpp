@@ -55,5 +55,32 @@ TEST(OutputFile, TextModeTurnsEachLineFeedIntoCrLf) {
   }
 }
 
+// A writer of small pieces fills room lent in the buffer and claims part of it; with plain
+// writes between them, past several buffers, a raw file holds every byte in order.
+TEST(OutputFile, LentRoomAndWritesKeepEveryByte) {
+  ScratchDir dir;
+  std::string expected;
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.open(dir.file("out.bin"), "out.bin", OutputFile::Mode::Raw));
+    for (size_t i = 0; expected.size() < (size_t{5} << 16); ++i) {
+      const size_t lent = 1 + i * 131 % (OutputFile::kMaxRoom + 8);
+      const size_t used = lent - i % 3 * lent / 3;
+      char* room = out.room(lent);
+      for (size_t k = 0; k < lent; ++k) room[k] = static_cast<char>('a' + (i + k) % 26);
+      out.advance(used);
+      for (size_t k = 0; k < used; ++k) expected += static_cast<char>('a' + (i + k) % 26);
+      if (i % 7 == 0) {
+        const std::string piece(i * 37 % 9000, static_cast<char>('A' + i % 26));
+        out.write(piece);
+        expected += piece;
+      }
+    }
+    out.close();
+  }
+  const std::string written = readFile(dir.file("out.bin"));
+  EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " expected";
+}
+
 }  // namespace
 }  // namespace zorv::test
