@@ -161,8 +161,14 @@ WallSlotIndex::WallSlotIndex(const WallSlotTable& slots) : slots_(slots) {
 
 int32_t WallSlotIndex::numberOf(std::string_view name) const {
   // Equal texts share a bucket, and the lowest slot comes first, as in the table's order.
-  for (unsigned bits = buckets_[bucket(name)], i = 0; bits != 0; bits >>= 1, ++i) {
-    if ((bits & 1) && textscan::sameText(slots_[i], name)) return static_cast<int32_t>(i) + 1;
+  for (unsigned bits = buckets_[bucket(name)]; bits != 0; bits &= bits - 1) {
+#if defined(__GNUC__)
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
+#else
+    unsigned i = 0;
+    while (!(bits >> i & 1)) ++i;
+#endif
+    if (textscan::sameText(slots_[i], name)) return static_cast<int32_t>(i) + 1;
   }
   return wallNumberOf(name, slots_);  // none: reported there
 }

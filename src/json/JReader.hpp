@@ -51,12 +51,12 @@ class UseMarks;
 // Told, on the parsing thread, of parts of the tree that are final while the parse goes on, so
 // that other threads may read them meanwhile: each member of the root whose value is no plain
 // text (an object, an array) once it is complete, and likewise each element of the first root
-// array named watchedList in ParseOptions (with a name table that holds every name in it).
+// array named watchedList in ParseOptions (each with a name table that holds every name in it).
 // Nothing of a node told of changes afterwards but the link to its next sibling. Calls must not
 // throw. Only a regular input file of known size is watched (its tree never moves in memory).
 class ParseWatcher {
  public:
-  virtual void rootMember(NodeId member) = 0;
+  virtual void rootMember(NodeId member, const NameTable& names) = 0;
   virtual void element(NodeId element, const NameTable& names) = 0;
 
  protected:

@@ -111,7 +111,7 @@ class TreeBuilder {
         if (!parseValue(t, member, depth)) return;
         member.line = st_.line;
         last = treebuild::appendNode(d, members, last, member);
-        if (rootWatched) st_.watcher->rootMember(members.last);
+        if (rootWatched) st_.watcher->rootMember(members.last, d.names);
       }
       t = tokens_.tokenQuick();
       if (st_.status) return;

@@ -527,10 +527,25 @@ EarlyLevels::EarlyLevels(const RunContext& ctx, const JReader& reader, std::vect
 
 EarlyLevels::~EarlyLevels() = default;
 
-void EarlyLevels::rootMember(NodeId member) {
+void EarlyLevels::rootMember(NodeId member, const NameTable& names) {
+  if (broken_ || work_) return;
   const std::string_view name = reader_.doc().nameOf(reader_.doc().nodes[member]);
   for (size_t i = 0; i < rootNames_.size(); ++i) {
     if (!rootMembers_[i] && rootNames_[i] == name) rootMembers_[i] = member;
+  }
+  // The preparation need not wait for the first level: the processors are idle until then.
+  if (std::find(rootMembers_.begin(), rootMembers_.end(), NodeId{0}) != rootMembers_.end()) return;
+  try {
+    startWork(names);
+  } catch (...) {
+    broken_ = true;
+  }
+}
+
+void EarlyLevels::takeNames(const NameTable& names) {
+  if (names_.empty() || names.size() != namesSize_) {
+    names_.push_back(std::make_unique<NameTable>(names.snapshot()));
+    namesSize_ = names.size();
   }
 }
 
@@ -539,33 +554,8 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
   try {
     // A level that is no object fails as the run reads it.
     if (!reader_.doc().nodes[element].members()) throw ConversionAbort{};
-    if (names_.empty() || names.size() != namesSize_) {
-      names_.push_back(std::make_unique<NameTable>(names.snapshot()));
-      namesSize_ = names.size();
-    }
-    if (!work_) {
-      // The root members as they are now, on this thread: the parse goes on meanwhile.
-      preparedFrom_ = rootMembers_;
-      for (NodeId member : preparedFrom_) {
-        if (!member || !reader_.doc().nodes[member].elements()) throw ConversionAbort{};
-        prepareCursors_.push_back(reader_.enteredAt(member, true, *names_.back()));
-      }
-      work_ = std::make_unique<Work>();
-      work_->pool = std::make_unique<LevelWorkers>(*ctx_->cellGrid, work_->shared, SIZE_MAX);
-      work_->pool->start(workers_, [this] {
-        Silent silent;
-        setThreadConsoleSink(&silent);
-        bool ok = true;
-        try {
-          prepare_(*ctx_, prepareCursors_);
-        } catch (...) {
-          ok = false;
-        }
-        setThreadConsoleSink(nullptr);
-        return ok;
-      }, [this] { return faultAhead_.step(); });
-      if (!work_->pool->started()) throw ConversionAbort{};
-    }
+    takeNames(names);
+    if (!work_) startWork(names);
     JReader level = reader_.enteredAt(element, false, *names_.back());
     level.optional = true;  // as the walk over the levels leaves it
     work_->pool->add(std::make_unique<LevelJob>(*ctx_, level, elements_.size(), work_->shared));
@@ -573,6 +563,31 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
   } catch (...) {
     broken_ = true;
   }
+}
+
+void EarlyLevels::startWork(const NameTable& names) {
+  takeNames(names);
+  // The root members as they are now, on this thread: the parse goes on meanwhile.
+  preparedFrom_ = rootMembers_;
+  for (NodeId member : preparedFrom_) {
+    if (!member || !reader_.doc().nodes[member].elements()) throw ConversionAbort{};
+    prepareCursors_.push_back(reader_.enteredAt(member, true, *names_.back()));
+  }
+  work_ = std::make_unique<Work>();
+  work_->pool = std::make_unique<LevelWorkers>(*ctx_->cellGrid, work_->shared, SIZE_MAX);
+  work_->pool->start(workers_, [this] {
+    Silent silent;
+    setThreadConsoleSink(&silent);
+    bool ok = true;
+    try {
+      prepare_(*ctx_, prepareCursors_);
+    } catch (...) {
+      ok = false;
+    }
+    setThreadConsoleSink(nullptr);
+    return ok;
+  }, [this] { return faultAhead_.step(); });
+  if (!work_->pool->started()) throw ConversionAbort{};
 }
 
 void EarlyLevels::parseEnded(const JReader& root) {

@@ -21,9 +21,9 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels);
 // read, a worker converts it into a temporary file, and nothing of it is shown yet. The levels
 // need the build stamp, the monster names and the items: `prepare` reads those first, into a
 // copy of the run's context, from the root members named in rootNames as they stood when the
-// first level was read (cursors entered into each, in that order; without a list of each name
-// by then nothing is done early). When the
-// run comes to its levels, the early ones are played back as side by side ones are (a level
+// last of them or the first level was read, whichever came first (cursors entered into each, in
+// that order; without a list of each name by then nothing is done early). When the run comes to
+// its levels, the early ones are played back as side by side ones are (a level
 // that fails fails as it would there) if the preparation succeeded and the run has come to the
 // same inputs and the same levels; else they leave nothing, and the run converts its levels as
 // it would have.
@@ -39,7 +39,7 @@ class EarlyLevels final : public ParseWatcher {
   EarlyLevels(const EarlyLevels&) = delete;
   EarlyLevels& operator=(const EarlyLevels&) = delete;
 
-  void rootMember(NodeId member) override;
+  void rootMember(NodeId member, const NameTable& names) override;
   void element(NodeId element, const NameTable& names) override;
 
   // After the parse, with a cursor at the root: no more levels come, and the root members the
@@ -55,6 +55,10 @@ class EarlyLevels final : public ParseWatcher {
 
  private:
   struct Work;
+  // Starts the workers on the preparation, from the root members read so far; throws when one
+  // is missing or no list.
+  void startWork(const NameTable& names);
+  void takeNames(const NameTable& names);
 
   std::unique_ptr<RunContext> ctx_;  // the levels' inputs, once prepared
   const JReader& reader_;
