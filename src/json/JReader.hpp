@@ -17,7 +17,8 @@
 //                  early) and the release of the tree.
 //   JNode, TreeMemory   the tree: 20-byte nodes and lists in chunked pools, texts in one arena,
 //                  names interned; on a large input lexed in pieces the lexers also fault in
-//                  the pools' next chunks ahead of the reader (ChunkSupply).
+//                  the pools' next chunks ahead of the reader (ChunkSupply), and where the reader
+//                  reads alone the watcher's idle threads do, the text arena too (FaultAhead).
 //   Cursor.cpp     navigation by name and position, the reports of missing names, typed reads.
 //   UseMarks       with --diagnostics: what the lookups found and missed, and the members that
 //                  no lookup found.

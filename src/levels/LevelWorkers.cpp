@@ -536,7 +536,8 @@ void EarlyLevels::rootMember(NodeId member, const NameTable& names) {
   // The preparation need not wait for the first level: the processors are idle until then.
   if (std::find(rootMembers_.begin(), rootMembers_.end(), NodeId{0}) != rootMembers_.end()) return;
   try {
-    startWork(names);
+    takeNames(names);
+    startWork();
   } catch (...) {
     broken_ = true;
   }
@@ -555,7 +556,7 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
     // A level that is no object fails as the run reads it.
     if (!reader_.doc().nodes[element].members()) throw ConversionAbort{};
     takeNames(names);
-    if (!work_) startWork(names);
+    if (!work_) startWork();
     JReader level = reader_.enteredAt(element, false, *names_.back());
     level.optional = true;  // as the walk over the levels leaves it
     work_->pool->add(std::make_unique<LevelJob>(*ctx_, level, elements_.size(), work_->shared));
@@ -565,8 +566,7 @@ void EarlyLevels::element(NodeId element, const NameTable& names) {
   }
 }
 
-void EarlyLevels::startWork(const NameTable& names) {
-  takeNames(names);
+void EarlyLevels::startWork() {
   // The root members as they are now, on this thread: the parse goes on meanwhile.
   preparedFrom_ = rootMembers_;
   for (NodeId member : preparedFrom_) {

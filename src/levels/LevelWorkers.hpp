@@ -55,10 +55,11 @@ class EarlyLevels final : public ParseWatcher {
 
  private:
   struct Work;
-  // Starts the workers on the preparation, from the root members read so far; throws when one
-  // is missing or no list.
-  void startWork(const NameTable& names);
+  // A copy of the parse's names for the cursors made from now on, when it has more than the last.
   void takeNames(const NameTable& names);
+  // Starts the workers on the preparation, from the root members read so far and the last names
+  // taken; throws when a member is missing or no list.
+  void startWork();
 
   std::unique_ptr<RunContext> ctx_;  // the levels' inputs, once prepared
   const JReader& reader_;
