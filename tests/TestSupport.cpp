@@ -144,7 +144,7 @@ ParsedJson::~ParsedJson() {
 
 std::string ParsedJson::errors() {
   log_.flush();
-  return readFile(dir_.file("JReaderErrors.txt"));
+  return readFile(log_.writtenPath());
 }
 
 #ifndef _WIN32

@@ -83,6 +83,52 @@ void walkNames(JReader& cursor, const char* list) {
   cursor.forEachElement([](JReader& element) { (void)element.getString("name"); });
 }
 
+// The names of the files in the output folder.
+std::vector<std::string> outputFolderNames(const RunContext& ctx) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  const fs::path folder = fs::u8path(ctx.outputFolder.empty() ? std::string(".") : ctx.outputFolder);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().u8string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// "Level%03d.txt" for some id.
+bool isLevelFileName(const std::string& name) {
+  int id = 0;
+  char tail = 0;
+  return std::sscanf(name.c_str(), "Level%d.tx%c", &id, &tail) == 2 && tail == 't' && format("Level%03d.txt", id) == name;
+}
+
+// A run stopped part-way (killed, or its machine stopped) may leave the temporary files its outputs
+// were written under: "<output>.<number>.part". They are no one's but this program's. (The
+// diagnostics file's is made again, under the same name, before this.)
+void removeTemporariesOfEarlierRuns(const RunContext& ctx) {
+  static const std::string_view kOutputs[] = {"monsters.txt",   "spells.txt",  "items.txt",
+                                              "GlobalData.txt", "Classes.txt", "JReaderErrors.txt"};
+  for (const std::string& name : outputFolderNames(ctx)) {
+    constexpr std::string_view kPart = ".part";
+    if (name.size() <= kPart.size() || name.compare(name.size() - kPart.size(), kPart.size(), kPart) != 0) continue;
+    const std::string stem = name.substr(0, name.size() - kPart.size());
+    const size_t dot = stem.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 == stem.size() ||
+        stem.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+      continue;
+    }
+    const std::string output = stem.substr(0, dot);
+    if (!isLevelFileName(output) && std::find(std::begin(kOutputs), std::end(kOutputs), output) == std::end(kOutputs)) {
+      continue;
+    }
+    if (std::remove(ctx.outputPath(name).c_str()) == 0) {
+      std::fprintf(stderr, "Note: removed %s%s, a temporary file left by an earlier run that was stopped\n",
+                   ctx.outputFolder.c_str(), name.c_str());
+    }
+  }
+}
+
 // Level files in the output folder that this design does not write are named on standard
 // error: a design that lost levels leaves the earlier run's files beside the new ones, and
 // they are the user's to remove.
@@ -94,20 +140,8 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
     level.optional = true;
     written.push_back(format("Level%03d.txt", level.getInt("id")));
   });
-  namespace fs = std::filesystem;
-  std::vector<std::string> stale;
-  std::error_code ec;
-  const fs::path folder = fs::u8path(ctx.outputFolder.empty() ? std::string(".") : ctx.outputFolder);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().u8string();
-    int id = 0;
-    char tail = 0;
-    if (std::sscanf(name.c_str(), "Level%d.tx%c", &id, &tail) != 2 || tail != 't') continue;
-    if (format("Level%03d.txt", id) != name) continue;
-    if (std::find(written.begin(), written.end(), name) == written.end()) stale.push_back(name);
-  }
-  std::sort(stale.begin(), stale.end());
-  for (const std::string& name : stale) {
+  for (const std::string& name : outputFolderNames(ctx)) {
+    if (!isLevelFileName(name) || std::find(written.begin(), written.end(), name) != written.end()) continue;
     std::fprintf(stderr, "Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
                  ctx.outputFolder.c_str(), name.c_str());
   }
@@ -120,6 +154,8 @@ struct RunState {
   std::string designPath;
   std::string artMapPath;
   OutputFile diagnosticsFile;
+  const Diagnostics* diagnostics = nullptr;
+  bool summarized = false;  // the summary is shown and the diagnostics file written
 };
 
 // The tree gives a bare word at the end of a line the line after it (and an object the line of
@@ -176,6 +212,52 @@ void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
     if (!unused.suggestion.empty()) message += "; did you mean \"" + unused.suggestion + "\"?";
     reportProblem(Problem{ProblemKind::UnusedMember, unused.line, std::move(message)});
   }
+}
+
+// The first problem of a kind, or null.
+const Problem* firstOf(const Diagnostics& diagnostics, ProblemKind kind) {
+  for (const Problem& p : diagnostics.problems()) {
+    if (p.kind == kind) return &p;
+  }
+  return nullptr;
+}
+
+// How far the design was read, for the summary.
+std::string readingLine(const RunState& state, const Diagnostics& diagnostics) {
+  switch (state.reading) {
+    case RunState::NotRead:
+      return "ConvertZORV: the design was not read\n";
+    case RunState::ReadToEnd:
+      return format("ConvertZORV: the design was read to its end (%d %s)\n", state.lines,
+                    state.lines == 1 ? "line" : "lines");
+    case RunState::InParse:
+    case RunState::Stopped:
+      break;
+  }
+  const Problem* stop = firstOf(diagnostics, state.reading == RunState::InParse ? ProblemKind::Fatal
+                                                                                 : ProblemKind::ReadingStopped);
+  if (!stop) return format("ConvertZORV: reading stopped at line %d\n", state.lines);
+  return format("ConvertZORV: reading stopped at line %d: ", stop->line) + stop->message + "\n";
+}
+
+// The summary on standard error, and the diagnostics file when asked for, once; false when that
+// file could not be written.
+bool finishDiagnostics(RunState& state) {
+  if (state.summarized || !state.diagnostics) return true;
+  state.summarized = true;
+  std::fflush(stdout);
+  const Diagnostics& diagnostics = *state.diagnostics;
+  const std::string summary = diagnostics.summary(readingLine(state, diagnostics));
+  std::fwrite(summary.data(), 1, summary.size(), stderr);
+  std::fflush(stderr);
+  if (!state.diagnosticsFile.isOpen()) return true;
+  try {
+    state.diagnosticsFile.write(diagnostics.fileText(state.designPath, state.artMapPath));
+    state.diagnosticsFile.close();
+  } catch (const ConversionAbort&) {
+    return false;
+  }
+  return true;
 }
 
 using ListConverter = void (*)(RunContext&, JReader&);
@@ -294,11 +376,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   reportUnusedMembers(reader, state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
-  errorLog.flush();
-  consolePrint(banner);
-  consolePrint("\n");
-  consolePrint("All Done.  Press Enter -->");
-  consoleReadLine();
+  errorLog.close();
 }
 
 // The run's inputs, protected from its outputs while it lasts.
@@ -364,6 +442,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   if (!line.diagnosticsPath.empty()) kept.push_back(line.diagnosticsPath);
   RunInputs inputs(std::move(kept));
 
+  if (!ctx.discardOutputs) removeTemporariesOfEarlierRuns(ctx);
   OutputFile errorLog;
   JReader reader(input.get(), &errorLog);
   createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);
@@ -376,55 +455,29 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
     fatalError("JReader error");
   }
 
+  // The summary before the final wait: a window opened from the desktop closes at the Enter.
+  if (!finishDiagnostics(state)) {
+    reader.release();
+    return kExitFatal;
+  }
+  consolePrint(banner);
+  consolePrint("\n");
+  consolePrint("All Done.  Press Enter -->");
+  consoleReadLine();
   reader.release();
-  errorLog.close();
   std::fflush(stdout);
   return (line.strict || line.check) && reportedProblems() > 0 ? kExitProblems : kExitDone;
 }
 
-// The first problem of a kind, or null.
-const Problem* firstOf(const Diagnostics& diagnostics, ProblemKind kind) {
-  for (const Problem& p : diagnostics.problems()) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
-}
-
-// How far the design was read, for the summary.
-std::string readingLine(const RunState& state, const Diagnostics& diagnostics) {
-  switch (state.reading) {
-    case RunState::NotRead:
-      return "ConvertZORV: the design was not read\n";
-    case RunState::ReadToEnd:
-      return format("ConvertZORV: the design was read to its end (%d %s)\n", state.lines,
-                    state.lines == 1 ? "line" : "lines");
-    case RunState::InParse:
-    case RunState::Stopped:
-      break;
-  }
-  const Problem* stop = firstOf(diagnostics, state.reading == RunState::InParse ? ProblemKind::Fatal
-                                                                                 : ProblemKind::ReadingStopped);
-  if (!stop) return format("ConvertZORV: reading stopped at line %d\n", state.lines);
-  return format("ConvertZORV: reading stopped at line %d: ", stop->line) + stop->message + "\n";
-}
-
-// The summary on standard error, and the diagnostics file when asked for; false when that file
-// could not be written.
-bool finishDiagnostics(RunState& state, const Diagnostics& diagnostics) {
-  const std::string summary = diagnostics.summary(readingLine(state, diagnostics));
-  std::fwrite(summary.data(), 1, summary.size(), stderr);
-  std::fflush(stderr);
-  if (!state.diagnosticsFile.isOpen()) return true;
-  try {
-    state.diagnosticsFile.write(diagnostics.fileText(state.designPath, state.artMapPath));
-    state.diagnosticsFile.close();
-  } catch (const ConversionAbort&) {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+int reportOutOfMemory() {
+  try {
+    fatalError("Out of memory");
+  } catch (const ConversionAbort&) {
+  }
+  return kExitFatal;
+}
 
 int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
   const CommandLine line = parseCommandLine(args);
@@ -443,6 +496,7 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   Diagnostics diagnostics;
   setRunDiagnostics(&diagnostics);
   RunState state;
+  state.diagnostics = &diagnostics;
   int status = kExitFatal;
   try {
     status = run(line, options, state);
@@ -450,14 +504,10 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
     status = kExitFatal;
   } catch (const std::bad_alloc&) {
     // A design too large for this machine ends like any other fatal problem, not with a crash.
-    try {
-      fatalError("Out of memory");
-    } catch (const ConversionAbort&) {
-    }
-    status = kExitFatal;
+    status = reportOutOfMemory();
   }
   std::fflush(stdout);
-  if (!finishDiagnostics(state, diagnostics)) status = kExitFatal;
+  if (!finishDiagnostics(state)) status = kExitFatal;
   setRunDiagnostics(nullptr);
   return status;
 }

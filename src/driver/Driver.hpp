@@ -16,4 +16,7 @@ struct RunOptions {
 // completed run that reported problems.
 int runConverter(const std::vector<std::string>& args, const RunOptions& options = {});
 
+// "Out of memory" as a fatal error ends a run; the exit status that follows.
+int reportOutOfMemory();
+
 }  // namespace zorv

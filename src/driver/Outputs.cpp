@@ -21,6 +21,15 @@ void createOutput(const RunContext& ctx, OutputFile& file, std::string_view file
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
 }
 
+void checkOutput(const RunContext& ctx, std::string_view fileName) {
+  if (ctx.discardOutputs) return;
+  const std::string path = ctx.outputPath(fileName);
+  std::string reason;
+  if (outputMayBeWritten(path, reason)) return;
+  noteFatalWhere(fileWhere(path, reason));
+  fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
+}
+
 void writeJsonHead(const RunContext& ctx, JWriter& writer) {
   writer.openObject();
   writer.writeString("ZORVExport Version", format("%s:%s", ctx.buildDate.c_str(), ctx.buildTime.c_str()));

@@ -16,6 +16,10 @@ struct RunContext;
 void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
                   std::string_view note = {});
 
+// The failure createOutput would end the run with, found without creating the file: for a file
+// written apart from the run's order and put in its place later.
+void checkOutput(const RunContext& ctx, std::string_view fileName);
+
 // Opens the root object with the export's build stamp and the converter's version.
 void writeJsonHead(const RunContext& ctx, JWriter& writer);
 

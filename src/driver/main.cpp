@@ -2,11 +2,13 @@
 #include <vector>
 
 #include "driver/Driver.hpp"
+#include "platform/Interrupts.hpp"
 #include "platform/StartUp.hpp"
 
 int main(int argc, char** argv) {
   zorv::prepareStandardStreams();
   // A program may be started with no arguments at all, not even its own name.
   std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
-  return zorv::runConverter(args);
+  const int status = zorv::runInterruptible([&] { return zorv::runConverter(args); });
+  return status < 0 ? zorv::reportOutOfMemory() : status;
 }

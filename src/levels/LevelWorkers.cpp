@@ -84,13 +84,11 @@ class LevelJob : public ConsoleSink {
       ctx_ = std::make_unique<RunContext>(runCtx_.forOneLevel());
       fileName_ = levelFileName(cursor_);
       add(Entry::Open, fileName_);
-      // Named before it exists, so that no failure after its creation leaves it behind.
-      temporary_ = runCtx_.outputPath(fileName_ + "." + std::to_string(index_) + ".part");
+      // Placed in the run's order, when the level is played back.
       if (runCtx_.discardOutputs) {
-        temporary_.clear();
         file_.openDiscarded(fileName_, OutputFile::Mode::Raw);
-      } else if (!file_.open(temporary_, fileName_, OutputFile::Mode::Raw)) {
-        temporary_.clear();
+      } else if (!file_.open(runCtx_.outputPath(fileName_), fileName_, OutputFile::Mode::Raw,
+                             static_cast<unsigned>(index_), OutputFile::Placing::Later)) {
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
       }
       writeJsonHead(*ctx_, writer_);
@@ -139,7 +137,7 @@ class LevelJob : public ConsoleSink {
           ended = true;
         }
       }
-      if (ended) raise(runCtx);
+      if (ended) raise();
       for (Entry& e : batch) {
         switch (e.kind) {
           case Entry::Print:
@@ -158,17 +156,12 @@ class LevelJob : public ConsoleSink {
           case Entry::Diagnosed:
             if (Diagnostics* diagnostics = runDiagnostics()) diagnostics->add(std::move(e.problem));
             break;
-          case Entry::Open: {
-            // Created where converting in turn creates it, with the same failure; the level's
-            // bytes replace it at the close. Not on the stack, which may not grow under a
-            // memory limit.
-            auto file = std::make_unique<OutputFile>();
-            createOutput(runCtx, *file, fileName_, OutputFile::Mode::Raw);
-            file->close();
+          case Entry::Open:
+            // Checked where converting in turn creates it, with the same failure.
+            checkOutput(runCtx, fileName_);
             break;
-          }
           case Entry::Close:
-            if (!place(runCtx)) {
+            if (!file_.place()) {
               const int error = errno;
               fatalError(format("Cannot write output file '%s'", fileName_.c_str()),
                          fileWhere(runCtx.outputPath(fileName_), systemReason(error, "cannot be replaced")) + "\n");
@@ -186,11 +179,7 @@ class LevelJob : public ConsoleSink {
   }
 
   // Once no worker runs: a file not put in its place leaves nothing behind.
-  void discard() {
-    file_.abandon();  // Windows removes no open file
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
-    temporary_.clear();
-  }
+  void discard() { file_.discard(); }
 
  private:
   struct Entry {
@@ -211,16 +200,9 @@ class LevelJob : public ConsoleSink {
     shared_.logged.notify_one();
   }
 
-  bool place(const RunContext& runCtx) {
-    if (temporary_.empty()) return true;
-    if (!replaceFile(temporary_, runCtx.outputPath(fileName_))) return false;
-    temporary_.clear();
-    return true;
-  }
-
   // The level's file as far as it got, as converting in turn leaves it, then its failure.
-  [[noreturn]] void raise(const RunContext& runCtx) {
-    place(runCtx);
+  [[noreturn]] void raise() {
+    (void)file_.place();
     if (error_) std::rethrow_exception(error_);
     fatalError(*fatalMessage_, fatalWhere_);
   }
@@ -268,7 +250,6 @@ class LevelJob : public ConsoleSink {
   const size_t index_;
   Shared& shared_;
   std::string fileName_;
-  std::string temporary_;  // the level's file until it is put in its place
   OutputFile file_;
   JWriter writer_{file_};
   std::optional<std::string> fatalMessage_;

@@ -1,8 +1,10 @@
 #include "platform/OutputFile.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 #ifdef _WIN32
@@ -26,51 +28,178 @@ bool isRunInput(const std::string& path) {
   }
   return false;
 }
+
+// The temporary files of the process not yet in their place. A file is made, placed or removed
+// under the lock, so that a stopped run, which takes the lock for good, removes every one.
+struct Temporaries {
+  std::mutex mutex;
+  std::vector<std::string> paths;
+  bool exiting = false;
+};
+Temporaries& temporaries() {
+  static Temporaries* const all = new Temporaries;  // never destroyed: threads may outlive main
+  return *all;
+}
+
+void forget(std::vector<std::string>& paths, const std::string& path) {
+  auto it = std::find(paths.begin(), paths.end(), path);
+  if (it != paths.end()) paths.erase(it);
+}
+
+enum class Target { Missing, Regular, Folder, Other };
+Target targetOf(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(std::filesystem::u8path(path), ec);
+  if (!std::filesystem::exists(st)) return Target::Missing;
+  if (std::filesystem::is_regular_file(st)) return Target::Regular;
+  return std::filesystem::is_directory(st) ? Target::Folder : Target::Other;
+}
+
+// A file made as the new version of `like` takes its permissions (POSIX).
+void takePermissions([[maybe_unused]] std::FILE* file, [[maybe_unused]] const std::string& like) {
+#ifndef _WIN32
+  struct stat st {};
+  if (stat(like.c_str(), &st) == 0) (void)fchmod(fileno(file), st.st_mode & 07777);
+#endif
+}
 }  // namespace
 
 void setRunInputs(std::vector<std::string> paths) { runInputs = std::move(paths); }
 
-// An abandoned file keeps what was written to it, as far as it got.
-OutputFile::~OutputFile() { abandon(); }
+void removeTemporaryFilesForExit() {
+  Temporaries& t = temporaries();
+  t.mutex.lock();  // never given back: the process ends
+  t.exiting = true;
+  for (const std::string& path : t.paths) std::remove(path.c_str());
+  t.paths.clear();
+}
 
-void OutputFile::abandon() {
-  if (!file_) return;
-  if (used_) std::fwrite(buffer_, 1, used_, file_);
-  used_ = 0;
+bool outputMayBeWritten(const std::string& path, std::string& reason) {
+  if (isRunInput(path)) {
+    reason = "it is an input of this run";
+    return false;
+  }
+  switch (targetOf(path)) {
+    case Target::Missing:
+    case Target::Other:
+      return true;
+    case Target::Folder:
+      reason = systemReason(EISDIR, "cannot be created");
+      return false;
+    case Target::Regular:
+      break;
+  }
+  // Opened for appending: the checks of a truncating open, without its effect.
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file) {
+    reason = systemReason(errno, "cannot be created");
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
+// An abandoned file keeps what was written to it, as far as it got.
+OutputFile::~OutputFile() {
+  abandon();
+  if (placing_ == Placing::Later) discard();
+}
+
+void OutputFile::closeStream() {
   std::fclose(file_);
   file_ = nullptr;
 }
 
-bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+void OutputFile::abandon() {
+  if (!file_) return;
+  if (used_) std::fwrite(buffer_.get(), 1, used_, file_);
+  used_ = 0;
+  closeStream();
+  if (placing_ == Placing::AtClose) (void)place();
+}
+
+bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode, unsigned index,
+                      Placing placing) {
+  if (file_) abandon();
+  if (placing_ == Placing::Later) discard();
   discarded_ = false;
   mode_ = mode;
+  placing_ = placing;
   name_ = std::string(displayName);
   used_ = 0;
   openFailure_.clear();
   path_ = path;
-  if (isRunInput(path)) {
-    openFailure_ = "it is an input of this run";
-  } else {
+  temporary_.clear();
+  if (!buffer_) buffer_.reset(new char[kCapacity]);
+  // A level's file is checked where the level begins in the run's order (outputMayBeWritten);
+  // here it only needs its temporary file.
+  const Target target = placing == Placing::Later ? Target::Missing : targetOf(path);
+  if (placing == Placing::AtClose && !outputMayBeWritten(path, openFailure_)) {
+    noteFatalWhere(fileWhere(path, openFailure_));
+    return false;
+  }
+  if (target == Target::Missing || target == Target::Regular) {
+    Temporaries& t = temporaries();
+    const std::string temporary = path + "." + std::to_string(index) + ".part";
+    temporary_ = temporary;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    // Listed before it exists: no failure after its creation may leave it behind.
+    t.paths.push_back(temporary);
+    errno = 0;
+    file_ = std::fopen(temporary.c_str(), "wb");
+    if (file_) {
+      if (target == Target::Regular) takePermissions(file_, path);
+    } else {
+      if (placing == Placing::Later) openFailure_ = systemReason(errno, "cannot be created");
+      t.paths.pop_back();
+      temporary_.clear();
+    }
+  }
+  if (!file_ && placing == Placing::AtClose) {
     errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) openFailure_ = systemReason(errno, "cannot be created");
-    // The blocks go to the system as they are: a buffer of the stream's own would cut them.
-    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   }
+  // The blocks go to the system as they are: a buffer of the stream's own would cut them.
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   // Every caller ends the run when an output cannot be opened: the message says where.
   if (!file_) noteFatalWhere(fileWhere(path, openFailure_));
   return file_ != nullptr;
 }
 
+bool OutputFile::place() {
+  if (temporary_.empty()) return true;
+  Temporaries& t = temporaries();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (!replaceFile(temporary_, path_)) return false;
+  forget(t.paths, temporary_);
+  temporary_.clear();
+  return true;
+}
+
+void OutputFile::discard() {
+  if (file_) {
+    used_ = 0;
+    closeStream();  // Windows removes no open file
+  }
+  if (temporary_.empty()) return;
+  Temporaries& t = temporaries();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::remove(temporary_.c_str());
+  forget(t.paths, temporary_);
+  temporary_.clear();
+}
+
 void OutputFile::openDiscarded(std::string_view displayName, Mode mode) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (file_) abandon();
+  if (placing_ == Placing::Later) discard();
   discarded_ = true;
   mode_ = mode;
+  placing_ = Placing::AtClose;
   name_ = std::string(displayName);
   used_ = 0;
+  if (!buffer_) buffer_.reset(new char[kCapacity]);
 }
 
 void OutputFile::writeOut(const char* bytes, size_t n) {
@@ -79,8 +208,8 @@ void OutputFile::writeOut(const char* bytes, size_t n) {
   if (ok) ok = std::fflush(file_) == 0;
   if (!ok) {
     const int error = errno;
-    std::fclose(file_);
-    file_ = nullptr;
+    closeStream();
+    if (placing_ == Placing::AtClose) (void)place();  // as far as it got
     writeFailed(error);
   }
 }
@@ -109,7 +238,7 @@ void OutputFile::append(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ >= kBlock) drain();
     size_t n = std::min(bytes.size(), kCapacity - used_);
-    std::memcpy(buffer_ + used_, bytes.data(), n);
+    std::memcpy(buffer_.get() + used_, bytes.data(), n);
     used_ += n;
     bytes.remove_prefix(n);
   }
@@ -121,9 +250,9 @@ void OutputFile::drain() {
     used_ = 0;  // nowhere to go; the buffer must not overflow
     return;
   }
-  writeOut(buffer_, kBlock);
+  writeOut(buffer_.get(), kBlock);
   used_ -= kBlock;
-  std::memmove(buffer_, buffer_ + kBlock, used_);
+  std::memmove(buffer_.get(), buffer_.get() + kBlock, used_);
 }
 
 void OutputFile::flush() {
@@ -133,7 +262,7 @@ void OutputFile::flush() {
   }
   const size_t n = used_;
   used_ = 0;
-  writeOut(buffer_, n);
+  writeOut(buffer_.get(), n);
 }
 
 void OutputFile::close() {
@@ -143,7 +272,20 @@ void OutputFile::close() {
   std::FILE* f = file_;
   file_ = nullptr;
   errno = 0;
-  if (std::fclose(f) != 0) writeFailed(errno);
+  const bool closed = std::fclose(f) == 0;
+  const int error = errno;
+  if (placing_ == Placing::Later) {
+    if (!closed) writeFailed(error);
+    return;
+  }
+  // A file that could not be closed is placed as it stands, as a failed write is.
+  const bool placed = place();
+  if (!closed) writeFailed(error);
+  if (!placed) {
+    const int renameError = errno;
+    fatalError(format("Cannot write output file '%s'", name_.c_str()),
+               fileWhere(path_, systemReason(renameError, "cannot be replaced")) + "\n");
+  }
 }
 
 void OutputFile::writeFailed(int error) {

@@ -2,8 +2,16 @@
 // A created output file with its own buffer. Every byte is written as given, except that a
 // text-mode file turns each line feed into carriage return + line feed on every platform.
 // Write errors are checked when the buffer is flushed and at close; a failure is fatal.
+//
+// A file is written under a temporary name beside it ("<name>.<index>.part") and takes its
+// place when complete, so that a run stopped part-way (a signal, a closed console) leaves every
+// output either as the earlier run left it or whole. A fatal error puts the file in place as far
+// as it got, as writing in place would have left it. Devices and other files that are not
+// regular (/dev/null, a pipe) are written in place, and so is a file whose folder takes no new
+// file but which may itself be written.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +23,14 @@ namespace zorv {
 // driver before its first output and left alone while outputs are opened.
 void setRunInputs(std::vector<std::string> paths);
 
+// Removes every temporary file of the process that has not taken its place yet, and keeps any
+// other from being made or placed: for the end of a stopped run, whose next step is the exit.
+void removeTemporaryFilesForExit();
+
+// Whether an output may be written at path, without touching it: false with the system's reason
+// for a file that creating it would refuse (read-only, a folder, an input of the run).
+bool outputMayBeWritten(const std::string& path, std::string& reason);
+
 class OutputFile {
  public:
   enum class Mode { Raw, Text };
@@ -24,20 +40,27 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // writes what is buffered and closes, silently; close() reports errors
 
-  // Creates or truncates the file. displayName is the name used in messages. On failure
-  // openFailure() says why, in the system's words.
-  bool open(const std::string& path, std::string_view displayName, Mode mode);
+  // When a finished file takes its place: at close, or when its owner says so (place()).
+  enum class Placing { AtClose, Later };
+
+  // Creates the file (under its temporary name); what is at path stays until the file takes its
+  // place. displayName is the name used in messages. On failure openFailure() says why, in the
+  // system's words. index tells apart files of one name written at once.
+  bool open(const std::string& path, std::string_view displayName, Mode mode, unsigned index = 0,
+            Placing placing = Placing::AtClose);
   const std::string& openFailure() const { return openFailure_; }
   // Takes what a file would and writes nothing: a run that only checks the design.
   void openDiscarded(std::string_view displayName, Mode mode);
   bool isOpen() const { return file_ != nullptr || discarded_; }
+  // Where the bytes are until the file takes its place.
+  const std::string& writtenPath() const { return temporary_.empty() ? path_ : temporary_; }
 
   void write(std::string_view bytes) {
     // Most text pieces (a member name, a value) hold no line feed and fit in the room left:
     // copied here in one go.
     if (mode_ == Mode::Text && bytes.size() <= kCapacity - used_ &&
         (bytes.empty() || !std::memchr(bytes.data(), '\n', bytes.size()))) {
-      if (!bytes.empty()) std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+      if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
       if (used_ >= kBlock) drain();
       return;
@@ -58,16 +81,23 @@ class OutputFile {
   char* room(size_t n) {
     if (used_ >= kBlock) drain();
     if (kCapacity - used_ < n) flush();
-    return buffer_ + used_;
+    return buffer_.get() + used_;
   }
   void advance(size_t n) { used_ += n; }
 
   void flush();  // fatal "Cannot write output file '%s'" on failure
-  void close();  // flush and close; fatal on failure
-  // Writes what is buffered and closes, silently: what an abandoned file leaves.
+  void close();  // flush, close and (Placing::AtClose) take its place; fatal on failure
+  // Writes what is buffered and closes, silently; a file placed at close takes its place as it
+  // stands: what a fatal error leaves.
   void abandon();
+  // Placing::Later, once closed or abandoned: the file takes its place. False (errno set) when
+  // that fails.
+  bool place();
+  // Placing::Later: the file never takes its place; its temporary file goes.
+  void discard();
 
  private:
+  void closeStream();
   // One write and flush of a created file; fatal on failure.
   void writeOut(const char* bytes, size_t n);
   [[noreturn]] void writeFailed(int error);
@@ -89,12 +119,15 @@ class OutputFile {
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::Raw;
+  Placing placing_ = Placing::AtClose;
   bool discarded_ = false;
   std::string name_;
   std::string path_;
+  std::string temporary_;  // until the file takes its place; empty when written in place
   std::string openFailure_;
   size_t used_ = 0;
-  char buffer_[kCapacity];
+  // On the heap: a file on the stack of a thread that may not grow it (under a memory limit).
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Puts the finished file at `from` in the place of `to`, replacing what is there (also on

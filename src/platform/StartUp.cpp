@@ -35,6 +35,8 @@ void prepareStandardStreams() {
     }
   }
   signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write fails (EFBIG) and the run ends as on a full disk.
+  signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 
