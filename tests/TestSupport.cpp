@@ -1,5 +1,6 @@
 #include "TestSupport.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,12 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <chrono>
 #endif
 
 namespace zorv::test {
@@ -101,6 +107,100 @@ std::string readFile(const std::string& path) {
 }
 
 #ifndef _WIN32
+ChildResult runConverterChild(const std::vector<std::string>& args, const fs::path& cwd, const ChildOptions& options) {
+  std::vector<std::string> argvText{ZORV_EXE};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string dir = cwd.string();
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (options.processors) {
+    cpu_set_t mine;
+    sched_getaffinity(0, sizeof mine, &mine);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < static_cast<int>(options.processors); ++cpu) {
+      if (CPU_ISSET(cpu, &mine)) CPU_SET(cpu, &cpus), ++taken;
+    }
+  }
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(126);
+    // Nothing above the standard three reaches the converter: its first files would otherwise
+    // not take the numbers closed below.
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd : options.closed) close(fd);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const std::pair<int, unsigned long long> limits[] = {
+        {RLIMIT_FSIZE, options.fileSizeLimit}, {RLIMIT_AS, options.memoryLimit}, {RLIMIT_STACK, options.stackLimit}};
+    for (const auto& [resource, bytes] : limits) {
+      if (bytes == ~0ull) continue;
+      struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+      if (setrlimit(resource, &limit) != 0) _exit(126);
+    }
+    if (options.processors && sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(126);
+    // The test runner may ignore or block signals; the converter must cope with their defaults.
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ChildResult result;
+  // Both pipes at once: a child blocked on a full pipe would never end.
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int openPipes = 2;
+  if (options.stdoutReaderGone) {
+    close(fds[0].fd);
+    fds[0].fd = -1;
+    --openPipes;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  const auto since = [&] {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+  };
+  bool signalled = options.signal == 0;
+  bool killed = false;
+  while (openPipes > 0) {
+    int wait = killed ? -1 : std::max(0, options.deadlineMs - since());
+    if (!signalled) wait = std::max(0, std::min(wait, options.signalAfterMs - since()));
+    if (poll(fds, 2, wait) < 0) break;
+    if (!signalled && since() >= options.signalAfterMs) {
+      kill(pid, options.signal);
+      signalled = true;
+    }
+    if (!killed && since() >= options.deadlineMs) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --openPipes;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
 namespace {
 std::string shellQuoted(const std::string& text) {
   std::string q = "'";

@@ -54,6 +54,33 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& stderrPath);
 
 #ifndef _WIN32
+// The converter (ZORV_EXE) as a child process, as a user's shell starts it: standard input from
+// /dev/null, output and errors read at once, every signal at its default.
+struct ChildResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+struct ChildOptions {
+  // Limits of the child: RLIMIT_FSIZE, RLIMIT_AS and RLIMIT_STACK, in bytes.
+  unsigned long long fileSizeLimit = ~0ull;
+  unsigned long long memoryLimit = ~0ull;
+  unsigned long long stackLimit = ~0ull;
+  // The processors it may use: the first `processors` of this process's; 0: all.
+  unsigned processors = 0;
+  // Standard descriptors the child starts with closed, as `<&-`, `>&-` and `2>&-` leave them.
+  std::vector<int> closed;
+  // Standard output is a pipe whose reader has gone before the first byte (`| head -c 0`).
+  bool stdoutReaderGone = false;
+  // Sent this signal once `signalAfterMs` milliseconds have passed, unless it ended before.
+  int signal = 0;
+  int signalAfterMs = 0;
+  // Killed (and the result's status -1) when it runs longer: a hang fails the test, not the suite.
+  int deadlineMs = 120000;
+};
+ChildResult runConverterChild(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                              const ChildOptions& options = {});
+
 // Standard input of this process on a terminal (a pseudo-terminal) for the object's life, with
 // the given lines typed ahead; the waits that read only from a terminal then read them.
 class TerminalStdin {

@@ -32,90 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  // RLIMIT_FSIZE with SIGXFSZ ignored, so that an oversized write fails with EFBIG instead of
-  // killing the child; RLIMIT_AS.
-  rlim_t fileSizeLimit = RLIM_INFINITY;
-  rlim_t memoryLimit = RLIM_INFINITY;
-  // Standard descriptors the child starts with closed, as `<&-`, `>&-` and `2>&-` leave them.
-  std::vector<int> closed;
-  // Standard output is a pipe whose reader has gone before the first byte (`| head -c 0`).
-  bool stdoutReaderGone = false;
-};
-
-// Runs the converter with stdin from /dev/null in cwd.
-RunResult runConverter(const std::vector<std::string>& args, const fs::path& cwd, const RunOptions& options = {}) {
-  std::vector<std::string> argvText{ZORV_EXE};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string dir = cwd.string();
-
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(126);
-    // Nothing above the standard three reaches the converter: its first files would otherwise
-    // not take the numbers closed below.
-    for (int fd = 3; fd < 64; ++fd) close(fd);
-    for (int fd : options.closed) close(fd);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (options.fileSizeLimit != RLIM_INFINITY) {
-      struct rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
-      signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    if (options.memoryLimit != RLIM_INFINITY) {
-      struct rlimit limit = {options.memoryLimit, options.memoryLimit};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-    }
-    // The test runner may ignore SIGPIPE; the converter must cope with its default.
-    signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  RunResult result;
-  // Both pipes at once: a child blocked on a full pipe would never end.
-  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int openPipes = 2;
-  if (options.stdoutReaderGone) {
-    close(fds[0].fd);
-    fds[0].fd = -1;
-    --openPipes;
-  }
-  while (openPipes > 0) {
-    if (poll(fds, 2, -1) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[4096];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --openPipes;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
 // A design that reaches every output: one monster, spell and item, a 100 x 100 level (about
 // 2.5 MB of level file, though it lists no cell) and the global data. Missing keys are only
 // reported.
@@ -197,9 +113,9 @@ class FaultTest : public testing::Test {
     inside = listTree(input, fs::path());
   }
 
-  RunResult convert(const RunOptions& options = {}) {
+  ChildResult convert(const ChildOptions& options = {}) {
     snapshot();
-    return runConverter({(input / "design.json").string()}, cwd, options);
+    return runConverterChild({(input / "design.json").string()}, cwd, options);
   }
 
   void expectNothingOutside() {
@@ -207,7 +123,7 @@ class FaultTest : public testing::Test {
   }
 
   // The fatal end: the message on standard error, status 1, no final prompt.
-  void expectFatal(const RunResult& r, const std::string& message) {
+  void expectFatal(const ChildResult& r, const std::string& message) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("Error: " + message), std::string::npos) << "stderr: " << r.err;
     EXPECT_EQ(r.out.find("All Done."), std::string::npos);
@@ -222,7 +138,7 @@ class FaultTest : public testing::Test {
 };
 
 TEST_F(FaultTest, CleanRunWritesOnlyItsOutputsIntoTheInputFolder) {
-  RunResult r = convert();
+  ChildResult r = convert();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("All Done."), std::string::npos);
   EXPECT_TRUE(onlySummary(r.err)) << r.err;
@@ -247,7 +163,7 @@ TEST_F(FaultTest, WildDesignWritesOnlyLevelFilesAndDatabasesIntoTheInputFolder) 
   std::string cmd = std::string("'") + ZORV_GENERATOR + "' --size small --mode wild --seed 11 --out '" +
                     input.string() + "' >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  RunResult r = convert();
+  ChildResult r = convert();
   ASSERT_EQ(r.status, 0) << r.err;
   expectNothingOutside();
   EXPECT_TRUE(fs::is_empty(cwd));
@@ -305,7 +221,7 @@ TEST_F(FaultTest, ReadOnlyInputFolderEndsTheRunBeforeAnyOutput) {
   } else {
     fs::permissions(input, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  RunResult r = convert();
+  ChildResult r = convert();
   if (immutable) {
     immutable.reset();
   } else {
@@ -323,7 +239,7 @@ TEST_F(FaultTest, OutputFileIsAFolder) {
     reset();
     fs::create_directory(input / name);
     writeFile((input / name / "inside.txt").string(), "kept\n");
-    RunResult r = convert();
+    ChildResult r = convert();
     expectFatal(r, "Cannot open output file '" + name + "'");
     EXPECT_TRUE(fs::is_directory(input / name));
     EXPECT_EQ(readFile((input / name / "inside.txt").string()), "kept\n");
@@ -348,7 +264,7 @@ TEST_F(FaultTest, InputOrArtMapThatCannotBeReadEndsTheRun) {
     reset();
     fs::remove_all(input / c.replaced);
     fs::create_directory(input / c.replaced);
-    RunResult r = convert();
+    ChildResult r = convert();
     expectFatal(r, c.message);
     for (const std::string& name : kOutputs) EXPECT_FALSE(fs::exists(input / name)) << name;
   }
@@ -368,7 +284,7 @@ TEST_F(FaultTest, InputOrArtMapWithoutReadPermissionEndsTheRun) {
     SCOPED_TRACE(c.file);
     reset();
     fs::permissions(input / c.file, fs::perms::none);
-    RunResult r = convert();
+    ChildResult r = convert();
     fs::permissions(input / c.file, fs::perms::owner_read | fs::perms::owner_write);
     expectFatal(r, c.message);
     for (const std::string& name : kOutputs) EXPECT_FALSE(fs::exists(input / name)) << name;
@@ -376,15 +292,17 @@ TEST_F(FaultTest, InputOrArtMapWithoutReadPermissionEndsTheRun) {
 }
 
 // A file size limit makes a write fail part-way: in the first database for a tiny limit, in
-// the level file (about 2.5 MB) for a larger one.
+// the level file (about 2.5 MB) for a larger one. The limit's signal is the converter's to
+// ignore: the child starts with it at its default.
 TEST_F(FaultTest, WriteThatFailsPartWayEndsTheRun) {
   for (rlim_t limit : {rlim_t{200}, rlim_t{100000}}) {
     SCOPED_TRACE(limit);
     reset();
-    RunOptions options;
+    ChildOptions options;
     options.fileSizeLimit = limit;
-    RunResult r = convert(options);
+    ChildResult r = convert(options);
     expectFatal(r, "Cannot write output file '");
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
     for (const std::string& name : kOutputs) {
       if (fs::exists(input / name)) {
         EXPECT_LE(fs::file_size(input / name), limit) << name;
@@ -403,9 +321,9 @@ TEST_F(FaultTest, RunningOutOfMemoryEndsTheRun) {
   design += "]\n}\n";
   writeFile((input / "design.json").string(), design);
   snapshot();
-  RunOptions options;
+  ChildOptions options;
   options.memoryLimit = rlim_t{256} << 20;
-  RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
+  ChildResult r = runConverterChild({(input / "design.json").string()}, cwd, options);
   expectFatal(r, "Out of memory");
 #endif
 }
@@ -430,16 +348,16 @@ void expectSameOutputs(const Outputs& actual, const Outputs& expected) {
 // write exactly the files of an ordinary run, none of them taking console text, and the final
 // prompt must not read the design.
 TEST_F(FaultTest, ClosedStandardDescriptorsTakeNoFile) {
-  RunResult plain = convert();
+  ChildResult plain = convert();
   ASSERT_EQ(plain.status, 0) << plain.err;
   const Outputs expected = outputsOf(input);
   const std::vector<std::vector<int>> cases = {{0}, {1}, {2}, {0, 1, 2}};
   for (const std::vector<int>& closed : cases) {
     SCOPED_TRACE(testing::PrintToString(closed));
     reset();
-    RunOptions options;
+    ChildOptions options;
     options.closed = closed;
-    RunResult r = convert(options);
+    ChildResult r = convert(options);
     EXPECT_EQ(r.status, 0) << r.err;
     expectSameOutputs(outputsOf(input), expected);
     EXPECT_EQ(readFile((input / "design.json").string()), kDesign);
@@ -451,9 +369,9 @@ TEST_F(FaultTest, FatalErrorWithStandardErrorClosedLeavesTheOutputsClean) {
   std::string design = kDesign;
   design.replace(design.find("\"map_width\": 100"), 17, "\"map_width\": 100000");
   writeFile((input / "design.json").string(), design);
-  RunOptions options;
+  ChildOptions options;
   options.closed = {2};
-  RunResult r = convert(options);
+  ChildResult r = convert(options);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("All Done."), std::string::npos);
   for (const std::string& name : kOutputs) {
@@ -482,7 +400,7 @@ TEST_F(FaultTest, OutputThatIsAnInputIsRefused) {
     } else {
       fs::create_symlink(c.target, input / c.output);
     }
-    RunResult r = convert();
+    ChildResult r = convert();
     expectFatal(r, std::string("Cannot open output file '") + c.output + "'");
     EXPECT_EQ(readFile((input / "design.json").string()), kDesign);
     EXPECT_EQ(readFile((input / "ZORVArtMap.txt").string()), kArtMap);
@@ -491,7 +409,7 @@ TEST_F(FaultTest, OutputThatIsAnInputIsRefused) {
   reset();
   fs::create_symlink(fs::path("..") / "neighbour" / "keep.txt", input / "GlobalData.txt");
   snapshot();
-  RunResult r = runConverter({(input / "design.json").string()}, cwd);
+  ChildResult r = runConverterChild({(input / "design.json").string()}, cwd);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_symlink(input / "GlobalData.txt"));
   EXPECT_EQ(readFile((scratch.path() / "neighbour" / "keep.txt").string()).rfind("{", 0), 0u);
@@ -500,13 +418,13 @@ TEST_F(FaultTest, OutputThatIsAnInputIsRefused) {
 // `ConvertZORV design.json | head -c 10`: nobody reads the console any more, and the run still
 // completes every file and ends as it would have; so does a fatal error.
 TEST_F(FaultTest, ClosedPipeOnStandardOutputStopsNothing) {
-  RunResult plain = convert();
+  ChildResult plain = convert();
   ASSERT_EQ(plain.status, 0) << plain.err;
   const Outputs expected = outputsOf(input);
   reset();
-  RunOptions options;
+  ChildOptions options;
   options.stdoutReaderGone = true;
-  RunResult r = convert(options);
+  ChildResult r = convert(options);
   EXPECT_EQ(r.status, 0) << r.err;
   expectSameOutputs(outputsOf(input), expected);
 
@@ -537,9 +455,9 @@ TEST_F(FaultTest, RunningOutOfMemoryWhileConvertingLevelsEndsTheRun) {
       if (name != "design.json" && name != "ZORVArtMap.txt") fs::remove(e.path());
     }
     snapshot();
-    RunOptions options;
+    ChildOptions options;
     options.memoryLimit = megabytes << 20;
-    RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
+    ChildResult r = runConverterChild({(input / "design.json").string()}, cwd, options);
     if (r.status != 0) {
       expectFatal(r, "Out of memory");
       if (r.out.find("Converting level") != std::string::npos) ++levelFailures;
@@ -571,9 +489,9 @@ TEST_F(FaultTest, RunningOutOfMemoryWhileLexingInPiecesEndsTheRun) {
   for (const rlim_t megabytes : {150, 180, 210}) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     snapshot();
-    RunOptions options;
+    ChildOptions options;
     options.memoryLimit = megabytes << 20;
-    RunResult r = runConverter({(input / "design.json").string()}, cwd, options);
+    ChildResult r = runConverterChild({(input / "design.json").string()}, cwd, options);
     if (r.status == 0) {
       EXPECT_NE(r.out.find("All Done."), std::string::npos);  // the limit was enough here
     } else {
