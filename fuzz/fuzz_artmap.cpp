@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.hpp"
 #include "art/ArtMap.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zorv::fuzz::quietConsole();
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* file = zorv::fuzz::openBytes(data, size);
   if (!file) return 0;
   static zorv::RunContext ctx;  // one grid for all runs; only the art map changes
-  ctx.artMapPromptShown = false;
+  ctx.design.artMapPromptShown = false;
   zorv::loadArtMap(ctx, file);
   std::fclose(file);
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zorv::BackdropSlotTable backdrops{};
   walls[0] = backdrops[0] = "none";
   size_t n = 0;
-  for (const zorv::ArtMapRow& row : ctx.artMap.rows) {
+  for (const zorv::ArtMapRow& row : ctx.design.artMap.rows) {
     if (row.empty()) __builtin_trap();  // a row always has its key
     const std::string& key = row[0];
     if (zorv::findArtMapRow(ctx, key) == nullptr) __builtin_trap();

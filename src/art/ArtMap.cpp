@@ -1,6 +1,6 @@
 #include "art/ArtMap.hpp"
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/TextScans.hpp"
 #include "platform/Console.hpp"
@@ -63,8 +63,8 @@ ArtMapRow parseArtMapLine(RunContext& ctx, const std::string& line, int32_t line
     size_t close = line.find('"', i + 1);
     if (close == std::string::npos) {
       artMapLineProblem("syntax error in string", line, lineNumber);
-      if (!ctx.artMapPromptShown) {
-        ctx.artMapPromptShown = true;
+      if (!ctx.design.artMapPromptShown) {
+        ctx.design.artMapPromptShown = true;
         consolePrint("Press Enter -->");
         consoleReadLine();
       }
@@ -84,18 +84,18 @@ const std::string& column(const ArtMapRow& row, size_t index) {
 }  // namespace
 
 void loadArtMap(RunContext& ctx, std::FILE* file) {
-  ctx.artMap.rows.clear();
+  ctx.design.artMap.rows.clear();
   std::string line;
   int32_t lineNumber = 1;
   while (readPiece(file, line)) {
     ArtMapRow row = parseArtMapLine(ctx, line, lineNumber);
-    if (!row.empty()) ctx.artMap.rows.push_back(std::move(row));
+    if (!row.empty()) ctx.design.artMap.rows.push_back(std::move(row));
     if (line.back() == '\n') ++lineNumber;
   }
 }
 
 const ArtMapRow* findArtMapRow(const RunContext& ctx, std::string_view key) {
-  for (const ArtMapRow& row : ctx.artMap.rows) {
+  for (const ArtMapRow& row : ctx.design.artMap.rows) {
     if (row[0] == key) return &row;
   }
   return nullptr;

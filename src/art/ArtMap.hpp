@@ -8,16 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "run/DesignTables.hpp"
+
 namespace zorv {
 
 class JReader;
 struct RunContext;
-
-using ArtMapRow = std::vector<std::string>;  // column 0 is the key
-
-struct ArtMapTable {
-  std::vector<ArtMapRow> rows;  // file order; the first row with a key wins
-};
 
 using WallSlotTable = std::array<std::string, 16>;
 using BackdropSlotTable = std::array<std::string, 5>;

@@ -1,7 +1,7 @@
 #include "art/Pictures.hpp"
 
 #include "art/ArtMap.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"

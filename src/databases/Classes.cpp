@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "databases/RecordDatabase.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 
 namespace zorv {

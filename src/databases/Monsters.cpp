@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "databases/RecordDatabase.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/NumberedName.hpp"
 #include "json/Phrases.hpp"
@@ -79,7 +79,7 @@ struct MonsterRecord {
 void MonsterRecord::read(RunContext& ctx, JReader& monster) {
   monsterClass = monster.getString("class");
   name = monster.getString("name");
-  ctx.designMonsterNames.push_back(monster.getString("name"));
+  ctx.design.monsterNames.push_back(monster.getString("name"));
   key = monster.getString("id");
 
   // From the first attack key on, every lookup is silent.
@@ -153,20 +153,20 @@ constexpr DatabaseHead MonstersHead = {
 void convertMonsters(RunContext& ctx, JReader& monsters) {
   RecordDatabaseFile file(ctx, MonstersHead);
 
-  ctx.designMonsterNames.clear();
+  ctx.design.monsterNames.clear();
   monsters.forEachElement([&](JReader& element) {
     JReader monster(element);  // optional is false again: a missing key is reported
     MonsterRecord record;
     record.read(ctx, monster);
-    if (!ctx.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
+    if (!ctx.settings.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
   });
   file.close();
 }
 
 bool substituteBuiltInMonsterName(const RunContext& ctx, std::string& name) {
   for (size_t i = 0; !builtInMonsterNames[i].empty(); ++i) {
-    if (builtInMonsterNames[i] == name && i < ctx.designMonsterNames.size()) {
-      name = ctx.designMonsterNames[i];
+    if (builtInMonsterNames[i] == name && i < ctx.design.monsterNames.size()) {
+      name = ctx.design.monsterNames[i];
       return true;
     }
   }

@@ -13,7 +13,7 @@ struct RunContext;
 // The design system's built-in monsters by number; the empty entry ends the table.
 extern const std::array<std::string_view, 128> builtInMonsterNames;
 
-// Writes "monsters.txt" and refills ctx.designMonsterNames in design order.
+// Writes "monsters.txt" and refills ctx.design.monsterNames in design order.
 void convertMonsters(RunContext& ctx, JReader& monsters);
 
 // A built-in monster name (exact match) becomes the name of the design's monster with the same

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "driver/Outputs.hpp"
-#include "driver/RunContext.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
@@ -31,7 +31,7 @@ RecordDatabaseFile::RecordDatabaseFile(RunContext& ctx, const DatabaseHead& head
   createOutput(ctx, out_, head.fileName, OutputFile::Mode::Text, head.failureNote);
   if (shared_) ctx.databaseStream = &out_;
   out_.write(head.openingLines);
-  out_.write("// ZORV Export Version " + ctx.buildDate + ":" + ctx.buildTime + "\n");
+  out_.write("// ZORV Export Version " + ctx.design.buildDate + ":" + ctx.design.buildTime + "\n");
   out_.write("// " + std::string(head.program) + " version " + std::string(converterVersion) + "\n");
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "databases/RecordDatabase.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/Phrases.hpp"
 #include "platform/OutputFile.hpp"
@@ -175,7 +175,7 @@ void convertSpells(RunContext& ctx, JReader& spells) {
     JReader spell(element);  // optional is false again: a missing key is reported
     SpellRecord record;
     record.read(spell);
-    if (!ctx.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
+    if (!ctx.settings.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
   });
   file.close();
 }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "databases/RecordDatabase.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
@@ -168,16 +168,20 @@ void ItemRecord::write(RunContext& ctx) const {
   f.write("\\(END)\n");
 }
 
-void convertItems(RunContext& ctx, JReader& items) {
-  RecordDatabaseFile file(ctx, ItemsHead);
-
-  std::vector<ItemRecord>& list = ctx.designItems.items;
+std::vector<ItemRecord> readItems(JReader& items) {
+  std::vector<ItemRecord> list;
   items.forEachElement([&](JReader& element) {
     JReader item(element);  // optional is false again: a missing key is reported
     ItemRecord record;
     record.read(item);
     list.push_back(std::move(record));
   });
+  return list;
+}
+
+void convertItems(RunContext& ctx, JReader& items) {
+  RecordDatabaseFile file(ctx, ItemsHead);
+  std::vector<ItemRecord> list = readItems(items);
 
   // A record's name may change at its first match; later records are then compared with the
   // changed name, so of three Swords only the first two get a suffix. Counting who holds each
@@ -196,14 +200,15 @@ void convertItems(RunContext& ctx, JReader& items) {
       addSuffix(list[j]);
     }
     --holders[list[i].name];
-    if (!ctx.discardOutputs) list[i].write(ctx);  // nothing to write: the names are kept
+    if (!ctx.settings.discardOutputs) list[i].write(ctx);  // nothing to write: the names are kept
   }
+  for (ItemRecord& record : list) ctx.design.itemNames.push_back(std::move(record.name));
   file.close();
 }
 
 bool itemNameExists(const RunContext& ctx, std::string_view name) {
-  for (const ItemRecord& item : ctx.designItems.items) {
-    if (item.name == name) return true;
+  for (const std::string& item : ctx.design.itemNames) {
+    if (item == name) return true;
   }
   return false;
 }

@@ -74,11 +74,10 @@ struct ItemRecord {
   void write(RunContext& ctx) const;
 };
 
-struct DesignItemList {
-  std::vector<ItemRecord> items;  // in the order of the design's "items" array
-};
-
-// Reads every item into ctx.designItems, makes repeated names unique and writes "items.txt".
+// The items of the design's "items" list, in order, each as its element says.
+std::vector<ItemRecord> readItems(JReader& items);
+// Reads every item, makes repeated names unique, writes "items.txt" and keeps the final names
+// in ctx.design.itemNames.
 void convertItems(RunContext& ctx, JReader& items);
 // True when some item of the design carries exactly this (final) name.
 bool itemNameExists(const RunContext& ctx, std::string_view name);

@@ -18,8 +18,8 @@
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/CommandLine.hpp"
-#include "driver/Outputs.hpp"
-#include "driver/RunContext.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
@@ -88,7 +88,7 @@ std::vector<std::string> outputFolderNames(const RunContext& ctx) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;
-  const fs::path folder = fs::u8path(ctx.outputFolder.empty() ? std::string(".") : ctx.outputFolder);
+  const fs::path folder = fs::u8path(ctx.settings.outputFolder.empty() ? std::string(".") : ctx.settings.outputFolder);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     names.push_back(it->path().filename().u8string());
   }
@@ -122,9 +122,9 @@ void removeTemporariesOfEarlierRuns(const RunContext& ctx) {
     if (!isLevelFileName(output) && std::find(std::begin(kOutputs), std::end(kOutputs), output) == std::end(kOutputs)) {
       continue;
     }
-    if (std::remove(ctx.outputPath(name).c_str()) == 0) {
+    if (std::remove(ctx.settings.outputPath(name).c_str()) == 0) {
       std::fprintf(stderr, "Note: removed %s%s, a temporary file left by an earlier run that was stopped\n",
-                   ctx.outputFolder.c_str(), name.c_str());
+                   ctx.settings.outputFolder.c_str(), name.c_str());
     }
   }
 }
@@ -143,7 +143,7 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
   for (const std::string& name : outputFolderNames(ctx)) {
     if (!isLevelFileName(name) || std::find(written.begin(), written.end(), name) != written.end()) continue;
     std::fprintf(stderr, "Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
-                 ctx.outputFolder.c_str(), name.c_str());
+                 ctx.settings.outputFolder.c_str(), name.c_str());
   }
 }
 
@@ -268,8 +268,8 @@ constexpr std::pair<const char*, ListConverter> kDatabases[] = {
 void readBuildStamp(RunContext& ctx, JReader& stamp) {
   stamp.nextElement();
   stamp.enterElement();
-  stamp.readString("Build Date", ctx.buildDate);
-  stamp.readString("Build Time", ctx.buildTime);
+  stamp.readString("Build Date", ctx.design.buildDate);
+  stamp.readString("Build Time", ctx.design.buildTime);
   stamp.leave();
 }
 
@@ -278,14 +278,10 @@ void readBuildStamp(RunContext& ctx, JReader& stamp) {
 // then in each database's list.
 void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
   RunContext scratch = early.forOneLevel();
-  scratch.discardOutputs = true;
+  scratch.settings.discardOutputs = true;
   readBuildStamp(scratch, members[0]);
   for (size_t i = 0; i < std::size(kDatabases); ++i) kDatabases[i].second(scratch, members[i + 1]);
-  early.buildDate = scratch.buildDate;
-  early.buildTime = scratch.buildTime;
-  early.artMapPromptShown = scratch.artMapPromptShown;
-  early.designMonsterNames = std::move(scratch.designMonsterNames);
-  early.designItems = std::move(scratch.designItems);
+  early.design = std::move(scratch.design);
 }
 
 // Each lexer and each level converted while the design is read holds a few MB of its own: fewer
@@ -297,21 +293,21 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(state.designPath), ec);
   const auto threadsForSize = static_cast<unsigned>(std::clamp<uintmax_t>(ec ? 0 : size / kInputPerThread, 1, 64));
-  ParseOptions parseOptions = ParseOptions::forProcessors(ctx.workerCount);
+  ParseOptions parseOptions = ParseOptions::forProcessors(ctx.settings.workerCount);
   parseOptions.lexers = std::min(parseOptions.lexers, threadsForSize);
   // With two processors or more, levels are converted as soon as they are read (not when uses
   // are marked: the marks must see the run's lookups only). On two, the reader lexes alone
   // and two workers take the levels whenever it leaves a processor free.
   std::unique_ptr<EarlyLevels> early;
-  if (options.earlyLevels && ctx.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
-    if (ctx.workerCount == 2) parseOptions.lexers = 0;
+  if (options.earlyLevels && ctx.settings.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
+    if (ctx.settings.workerCount == 2) parseOptions.lexers = 0;
     std::vector<std::string> rootNames{"ZORVExport"};
     for (const auto& database : kDatabases) rootNames.push_back(database.first);
     // Beside the reader and its lexers while it reads, which is what the run waits for; then the
     // lexers' processors and memory go to the levels.
-    const unsigned spare = ctx.workerCount == 2 ? 2 : ctx.workerCount - 1 - parseOptions.lexers;
+    const unsigned spare = ctx.settings.workerCount == 2 ? 2 : ctx.settings.workerCount - 1 - parseOptions.lexers;
     const unsigned workers = std::max(1u, std::min(spare, threadsForSize));
-    const unsigned workersAfter = std::min(ctx.workerCount, threadsForSize + parseOptions.lexers);
+    const unsigned workersAfter = std::min(ctx.settings.workerCount, threadsForSize + parseOptions.lexers);
     early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers,
                                           std::max(workers, workersAfter));
     early->playedFlag = options.earlyLevelsPlayed;
@@ -372,7 +368,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
     if (entered) global.leave();
   }
 
-  if (!ctx.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
+  if (!ctx.settings.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
   reportUnusedMembers(reader, state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
@@ -424,9 +420,9 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   if (!input) fatalError("Cannot open input file", fileWhere(path, reason) + "\n");
 
   RunContext ctx;
-  ctx.inputFolder = folderOf(path);
-  ctx.workerCount = options.workers ? options.workers : processorCount();
-  ctx.discardOutputs = line.check;
+  ctx.settings.inputFolder = folderOf(path);
+  ctx.settings.workerCount = options.workers ? options.workers : processorCount();
+  ctx.settings.discardOutputs = line.check;
   const std::string& artMapPath = state.artMapPath;
   {
     FilePtr artMap = openForReading(artMapPath, reason);
@@ -436,13 +432,13 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
     }
     loadArtMap(ctx, artMap.get());
   }
-  ctx.outputFolder = line.outDir.empty() ? ctx.inputFolder : outputFolderOf(line.outDir);
+  ctx.settings.outputFolder = line.outDir.empty() ? ctx.settings.inputFolder : outputFolderOf(line.outDir);
   // The diagnostics file is no output of the conversion either.
   std::vector<std::string> kept{path, artMapPath};
   if (!line.diagnosticsPath.empty()) kept.push_back(line.diagnosticsPath);
   RunInputs inputs(std::move(kept));
 
-  if (!ctx.discardOutputs) removeTemporariesOfEarlierRuns(ctx);
+  if (!ctx.settings.discardOutputs) removeTemporariesOfEarlierRuns(ctx);
   OutputFile errorLog;
   JReader reader(input.get(), &errorLog);
   createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JNode.hpp"
@@ -121,15 +121,15 @@ void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
       grid.eventCells.clear();
       grid.eventIndex.clear();
     }
-  } indexScope{*ctx.cellGrid};
+  } indexScope{*ctx.level.cellGrid};
   indexEventPositions(ctx);
-  ctx.nextEventId = 1;
+  ctx.level.nextEventId = 1;
   JReader(level).forEachElement("events", [&](JReader& element) {
     int32_t id = 0;
     // A 32-bit two's-complement counter: above the largest id it wraps to the smallest, and the
     // ids after it are compared with that.
-    if (element.readInt("id", id) && id >= ctx.nextEventId) {
-      ctx.nextEventId = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
+    if (element.readInt("id", id) && id >= ctx.level.nextEventId) {
+      ctx.level.nextEventId = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
     }
   });
 

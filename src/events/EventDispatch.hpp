@@ -7,7 +7,7 @@ class JReader;
 class JWriter;
 struct RunContext;
 
-// Writes the level file's member "events"; sets ctx.nextEventId first.
+// Writes the level file's member "events"; sets ctx.level.nextEventId first.
 void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer);
 
 }  // namespace zorv

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "levels/MapGrid.hpp"
+#include "run/CellGrid.hpp"
 
 namespace zorv {
 
@@ -60,7 +60,7 @@ void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
 
 // Column-major search; the last column holding the id wins, and within it the first row.
 EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
-  const LevelCellGrid& grid = *ctx.cellGrid;
+  const LevelCellGrid& grid = *ctx.level.cellGrid;
   if (grid.eventIndexValid) {
     if (eventId >= 0 && eventId < LevelCellGrid::kIndexedIds) {
       const int32_t cell = grid.eventCells[static_cast<size_t>(eventId)] - 1;
@@ -70,11 +70,11 @@ EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
     return it == grid.eventIndex.end() ? EventPosition{} : EventPosition{it->second.first, it->second.second};
   }
   EventPosition found;
-  const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
-  const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
+  const int32_t width = std::clamp(ctx.level.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.level.mapHeight, 0, LevelCellGrid::kSize);
   for (int32_t x = 0; x < width; ++x) {
     for (int32_t y = 0; y < height; ++y) {
-      if (ctx.cellGrid->at(x, y).eventId == eventId) {
+      if (ctx.level.cellGrid->at(x, y).eventId == eventId) {
         found = EventPosition{x, y};
         break;
       }
@@ -85,11 +85,11 @@ EventPosition findEventPosition(const RunContext& ctx, int32_t eventId) {
 
 // Same rule as the scan: per id the first row of the last column that holds it.
 void indexEventPositions(RunContext& ctx) {
-  LevelCellGrid& grid = *ctx.cellGrid;
+  LevelCellGrid& grid = *ctx.level.cellGrid;
   grid.eventCells.assign(LevelCellGrid::kIndexedIds, 0);
   grid.eventIndex.clear();
-  const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
-  const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
+  const int32_t width = std::clamp(ctx.level.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.level.mapHeight, 0, LevelCellGrid::kSize);
   for (int32_t x = 0; x < width; ++x) {
     const int32_t column = x * LevelCellGrid::kSize;
     for (int32_t y = 0; y < height; ++y) {

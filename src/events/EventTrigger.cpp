@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/SpecialText.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
@@ -175,7 +175,7 @@ void EventDestination::read(const RunContext& ctx, JReader& cursor, std::string_
   int32_t destLevel = 0;
   cursor.readInt("dest_level", destLevel);
   // 0 or no "dest_level" is the level being converted.
-  level = destLevel > 0 ? destLevel - 1 : ctx.currentLevelIndex;
+  level = destLevel > 0 ? destLevel - 1 : ctx.level.currentLevelIndex;
 
   x = 0;
   y = 0;

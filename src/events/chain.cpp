@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "events/SpecialText.hpp"

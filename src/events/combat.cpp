@@ -1,7 +1,7 @@
 #include "events/combat.hpp"
 
 #include "databases/Monsters.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "json/EnumTables.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "art/Pictures.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "events/shop.hpp"
@@ -35,8 +35,8 @@ struct InnRecord : EventRecord {
 // Ids are written unsigned, so the counter counts on as a 32-bit unsigned value past the top of
 // the signed range instead of overflowing.
 uint32_t takeNextEventId(RunContext& ctx) {
-  const uint32_t id = static_cast<uint32_t>(ctx.nextEventId);
-  ctx.nextEventId = static_cast<int32_t>(id + 1u);
+  const uint32_t id = static_cast<uint32_t>(ctx.level.nextEventId);
+  ctx.level.nextEventId = static_cast<int32_t>(id + 1u);
   return id;
 }
 

@@ -1,7 +1,7 @@
 #include "events/treasure.hpp"
 
 #include "databases/items.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JReader.hpp"

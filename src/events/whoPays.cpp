@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "art/Pictures.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/Converters.hpp"
 #include "events/EventRecord.hpp"
 #include "events/EventTrigger.hpp"
@@ -131,8 +131,8 @@ void WhoPaysRecord::write(const RunContext& ctx, JWriter& writer) const {
 void WhoTriesRecord::read(const RunContext& ctx, JReader& eventCursor, JReader& details) {
   readHeader(ctx, eventCursor, WhoTriesEvent);
   // A destination the source never gives points nowhere on this level, not at level 1.
-  successTransfer.level = ctx.currentLevelIndex;
-  failTransfer.level = ctx.currentLevelIndex;
+  successTransfer.level = ctx.level.currentLevelIndex;
+  failTransfer.level = ctx.level.currentLevelIndex;
 
   const std::string operation = details.getString("check_operation");
   bool known = false;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/Outputs.hpp"
-#include "driver/RunContext.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -240,7 +240,7 @@ void writeGlobalData(RunContext& ctx, JReader& global) {
   global.readInt("start_level", startLevel);
   int32_t startEntry = 0;
   global.readInt("start_entrypoint", startEntry);
-  const StartPosition start = findStartPosition(ctx.entryDirectory, startLevel, startEntry);
+  const StartPosition start = findStartPosition(ctx.level.entryDirectory, startLevel, startEntry);
   writer.writeInt("startLevel", startLevel);
   const int32_t startXY[2] = {start.x, start.y};
   writer.writeIntArray("startXY", startXY, 2);

@@ -32,9 +32,9 @@ struct LevelHalf {
   LevelArt art;
 };
 
-// Everything up to the reading of the level's own cells into ctx.cellGrid.
+// Everything up to the reading of the level's own cells into ctx.level.cellGrid.
 void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half);
-// From the map grid on; ctx.cellGrid holds the whole grid as this level leaves it.
+// From the map grid on; ctx.level.cellGrid holds the whole grid as this level leaves it.
 void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half);
 
 // "Level%03d.txt" with the level's id.

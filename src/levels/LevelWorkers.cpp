@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/Outputs.hpp"
-#include "driver/RunContext.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "levels/LevelHalves.hpp"
@@ -85,9 +85,9 @@ class LevelJob : public ConsoleSink {
       fileName_ = levelFileName(cursor_);
       add(Entry::Open, fileName_);
       // Placed in the run's order, when the level is played back.
-      if (runCtx_.discardOutputs) {
+      if (runCtx_.settings.discardOutputs) {
         file_.openDiscarded(fileName_, OutputFile::Mode::Raw);
-      } else if (!file_.open(runCtx_.outputPath(fileName_), fileName_, OutputFile::Mode::Raw,
+      } else if (!file_.open(runCtx_.settings.outputPath(fileName_), fileName_, OutputFile::Mode::Raw,
                              static_cast<unsigned>(index_), OutputFile::Placing::Later)) {
         fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
       }
@@ -98,9 +98,9 @@ class LevelJob : public ConsoleSink {
   // In level order: the level's cells laid over the run-wide grid, which then becomes its own.
   void takeGrid(LevelCellGrid& runWide) {
     run([&] {
-      LevelCellGrid& own = *ctx_->cellGrid;
+      LevelCellGrid& own = *ctx_->level.cellGrid;
       mergeListedCells(runWide, own);
-      if (half_.overland != 0) applyOverlandBackdrops(runWide, ctx_->mapWidth, ctx_->mapHeight);
+      if (half_.overland != 0) applyOverlandBackdrops(runWide, ctx_->level.mapWidth, ctx_->level.mapHeight);
       own.cells = runWide.cells;
       own.listing.clear();
     });
@@ -111,11 +111,8 @@ class LevelJob : public ConsoleSink {
       writer_.endObject();
       file_.close();
       // Levels that wait to be played back keep only what they leave for the run.
-      left_.entryDirectory = std::move(ctx_->entryDirectory);
-      left_.mapWidth = ctx_->mapWidth;
-      left_.mapHeight = ctx_->mapHeight;
-      left_.currentLevelIndex = ctx_->currentLevelIndex;
-      left_.nextEventId = ctx_->nextEventId;
+      left_ = std::move(ctx_->level);
+      left_.cellGrid.reset();  // the level's own; the run-wide one holds its cells
       ctx_.reset();
       add(Entry::Close, {});
     });
@@ -164,13 +161,9 @@ class LevelJob : public ConsoleSink {
             if (!file_.place()) {
               const int error = errno;
               fatalError(format("Cannot write output file '%s'", fileName_.c_str()),
-                         fileWhere(runCtx.outputPath(fileName_), systemReason(error, "cannot be replaced")) + "\n");
+                         fileWhere(runCtx.settings.outputPath(fileName_), systemReason(error, "cannot be replaced")) + "\n");
             }
-            for (const LevelEntry& entry : left_.entryDirectory) runCtx.entryDirectory.push_back(entry);
-            runCtx.mapWidth = left_.mapWidth;
-            runCtx.mapHeight = left_.mapHeight;
-            runCtx.currentLevelIndex = left_.currentLevelIndex;
-            runCtx.nextEventId = left_.nextEventId;
+            runCtx.level.follow(std::move(left_));
             return true;
         }
       }
@@ -233,18 +226,9 @@ class LevelJob : public ConsoleSink {
     shared_.logged.notify_one();
   }
 
-  // What a finished level leaves in the run's context.
-  struct Left {
-    LevelEntryDirectory entryDirectory;
-    int32_t mapWidth = 0;
-    int32_t mapHeight = 0;
-    int32_t currentLevelIndex = 0;
-    int32_t nextEventId = 1;
-  };
-
   const RunContext& runCtx_;
   std::unique_ptr<RunContext> ctx_;  // while the level is converted
-  Left left_;
+  LevelState left_;  // what a finished level leaves for the run (its grid aside)
   JReader cursor_;
   LevelHalf half_;
   const size_t index_;
@@ -436,7 +420,7 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
   }
   // On one processor workers would only take turns with the main thread. From two on they pay:
   // the main thread does little more than show texts and rename files.
-  if (ctx.workerCount < 2) return false;
+  if (ctx.settings.workerCount < 2) return false;
   Shared shared;
   std::vector<std::unique_ptr<LevelJob>> jobs;
   // The walk in turn ends the run at an element that is no level, once the levels before it are
@@ -455,8 +439,8 @@ bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels) {
     walk.leave();
   }
   if (jobs.size() < 2) return false;
-  const unsigned count = std::min<unsigned>(ctx.workerCount, static_cast<unsigned>(jobs.size()));
-  LevelWorkers pool(*ctx.cellGrid, shared, std::clamp<size_t>(jobs.size() / 2, 2, count + 2));
+  const unsigned count = std::min<unsigned>(ctx.settings.workerCount, static_cast<unsigned>(jobs.size()));
+  LevelWorkers pool(*ctx.level.cellGrid, shared, std::clamp<size_t>(jobs.size() / 2, 2, count + 2));
   for (std::unique_ptr<LevelJob>& job : jobs) pool.add(std::move(job));
   pool.allAdded();
   pool.start(count);
@@ -503,7 +487,7 @@ EarlyLevels::EarlyLevels(const RunContext& ctx, const JReader& reader, std::vect
         if (work_) work_->shared.changed.notify_all();
       }) {
   // The run-wide grid as the levels find it.
-  ctx_->cellGrid = std::make_unique<LevelCellGrid>();
+  ctx_->level.cellGrid = std::make_unique<LevelCellGrid>();
 }
 
 EarlyLevels::~EarlyLevels() = default;
@@ -555,7 +539,7 @@ void EarlyLevels::startWork() {
     prepareCursors_.push_back(reader_.enteredAt(member, true, *names_.back()));
   }
   work_ = std::make_unique<Work>();
-  work_->pool = std::make_unique<LevelWorkers>(*ctx_->cellGrid, work_->shared, SIZE_MAX);
+  work_->pool = std::make_unique<LevelWorkers>(*ctx_->level.cellGrid, work_->shared, SIZE_MAX);
   work_->pool->start(workers_, [this] {
     Silent silent;
     setThreadConsoleSink(&silent);
@@ -589,14 +573,7 @@ bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
   if (!pool.prepared() || pool.anyFailed()) return false;
   // The levels read their inputs from the preparation: it must have come to what the run has.
   const RunContext& early = *ctx_;
-  if (early.buildDate != ctx.buildDate || early.buildTime != ctx.buildTime ||
-      early.artMapPromptShown != ctx.artMapPromptShown || early.designMonsterNames != ctx.designMonsterNames ||
-      early.designItems.items.size() != ctx.designItems.items.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < early.designItems.items.size(); ++i) {
-    if (early.designItems.items[i].name != ctx.designItems.items[i].name) return false;
-  }
+  if (!early.design.sameFound(ctx.design)) return false;
   // And the run's levels must be those converted.
   std::vector<NodeId> listed;
   JReader walk(levels);
@@ -605,7 +582,7 @@ bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
   if (listed != elements_) return false;
   if (playedFlag) *playedFlag = true;
   pool.playBack(ctx);
-  ctx.cellGrid = std::move(ctx_->cellGrid);
+  ctx.level.cellGrid = std::move(ctx_->level.cellGrid);
   return true;
 }
 

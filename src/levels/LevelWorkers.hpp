@@ -10,7 +10,7 @@ namespace zorv {
 
 struct RunContext;
 
-// Converts the levels side by side on ctx.workerCount threads, leaving exactly the files, texts
+// Converts the levels side by side on ctx.settings.workerCount threads, leaving exactly the files, texts
 // and failures of converting them in turn. False, with nothing done, when that is not worth it
 // (one worker or one level) or no thread could be started: the caller converts them in turn.
 // Levels that ctx.earlyLevels converted while the design was read are played back instead, when

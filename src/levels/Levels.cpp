@@ -4,8 +4,8 @@
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
-#include "driver/Outputs.hpp"
-#include "driver/RunContext.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 #include "events/EventDispatch.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -91,9 +91,9 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   writer.writeInt("comment ZORV json line number = ", level.elementLine());
   writer.writeInt("level", id);
 
-  ctx.entryDirectory.push_back(LevelEntry{id, {}});
+  ctx.level.entryDirectory.push_back(LevelEntry{id, {}});
   // Wraps rather than overflows for the lowest id.
-  ctx.currentLevelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
+  ctx.level.currentLevelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
 
   // Without "config" its keys are looked up in the level object itself, each one reported.
   JReader& config = half.config;
@@ -101,11 +101,11 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   half.rest = readZoneRestSettings(config);
 
   writer.beginObject("levelInfo");
-  ctx.mapWidth = config.getInt("map_width");
-  ctx.mapHeight = config.getInt("map_height");
-  writer.writeInt("width", ctx.mapWidth);
-  writer.writeInt("height", ctx.mapHeight);
-  if (ctx.mapWidth > kMaxMapSize || ctx.mapHeight > kMaxMapSize) fatalError("Map too large");
+  ctx.level.mapWidth = config.getInt("map_width");
+  ctx.level.mapHeight = config.getInt("map_height");
+  writer.writeInt("width", ctx.level.mapWidth);
+  writer.writeInt("height", ctx.level.mapHeight);
+  if (ctx.level.mapWidth > kMaxMapSize || ctx.level.mapHeight > kMaxMapSize) fatalError("Map too large");
   half.overland = config.getInt("is_overland");
   writer.writeInt("overland", half.overland);
   writer.writeString("avStyle", "AnyView");
@@ -114,7 +114,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   writer.writeString("bumpSound", "");
   writer.beginObject("backgroundSounds");
   writer.endObject();
-  writeEntryPoints(config, writer, ctx.entryDirectory.back());
+  writeEntryPoints(config, writer, ctx.level.entryDirectory.back());
   writer.endObject();
 
   writer.beginObject("levelData");

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
@@ -18,68 +18,8 @@ namespace zorv {
 
 namespace {
 
-constexpr PhraseTable<std::string_view, 16> BlockageTexts = {{
-    {"Open", "Open"},
-    {"Blocked", "Blocked"},
-    {"Secret", "Open, Secret"},
-    {"Locked", "Locked"},
-    {"Locked Secret", "Locked, Secret"},
-    {"Wizard Locked", "Locked, Wizard"},
-    {"Wizard Locked Secret", "Locked, Wizard, Secret"},
-    {"Locked Key 1", "Locked, Key 1"},
-    {"Locked Key 2", "Locked, Key 2"},
-    {"Locked Key 3", "Locked, Key 3"},
-    {"Locked Key 4", "Locked, Key 4"},
-    {"Locked Key 5", "Locked, Key 5"},
-    {"Locked Key 6", "Locked, Key 6"},
-    {"Locked Key 7", "Locked, Key 7"},
-    {"Locked Key 8", "Locked, Key 8"},
-    {"Blocked Secret", "False Door"},
-}};
-
 // Passes over the grid never leave it, whatever map size they are given.
 int32_t clampToGrid(int32_t size) { return std::min(size, LevelCellGrid::kSize); }
-
-// The table's rows by the length and the last character of their design names, which tell every
-// row apart ("Locked Key 1" to "8" differ in their last character only): every cell side looks a
-// text up, and one compare then decides.
-constexpr size_t blockageSlot(size_t size, char last) { return (size * 12 + static_cast<unsigned char>(last)) & 63; }
-struct BlockageIndex {
-  uint8_t rows[64] = {};  // row + 1; 0: none
-  bool distinct = true;
-  constexpr BlockageIndex() {
-    for (size_t i = 0; i < BlockageTexts.size(); ++i) {
-      const std::string_view design = BlockageTexts[i].phrase;
-      uint8_t& row = rows[blockageSlot(design.size(), design.back())];
-      if (row) distinct = false;
-      row = static_cast<uint8_t>(i + 1);
-    }
-  }
-};
-constexpr BlockageIndex kBlockageIndex;
-static_assert(kBlockageIndex.distinct, "no two blockage names share a slot");
-
-constexpr uint8_t kUnknownBlock = BlockageTexts.size() + 1;
-constexpr std::string_view kUnknownBlockText = "????";
-// A block's text by its code, in one load: the grid writer asks for four a cell.
-struct BlockTexts {
-  std::string_view texts[kUnknownBlock + 1] = {};
-  constexpr BlockTexts() {
-    for (size_t i = 0; i < BlockageTexts.size(); ++i) texts[i + 1] = BlockageTexts[i].value;
-    texts[kUnknownBlock] = kUnknownBlockText;
-  }
-};
-constexpr BlockTexts kBlockTexts;
-
-// Row + 1 of the design's blockage name, or kUnknownBlock.
-uint8_t blockageCode(std::string_view name) {
-  if (!name.empty()) {
-    if (const uint8_t row = kBlockageIndex.rows[blockageSlot(name.size(), name.back())]) {
-      if (textscan::sameText(BlockageTexts[row - 1u].phrase, name)) return row;
-    }
-  }
-  return kUnknownBlock;
-}
 
 // A cell's members in the usual order of a design.
 enum CellMember : uint8_t {
@@ -139,7 +79,7 @@ void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, con
   if (x < 0 || x >= LevelCellGrid::kSize || y < 0 || y >= LevelCellGrid::kSize) {
     fatalError("Cell outside map boundaries");
   }
-  LevelCellGrid& grid = *ctx.cellGrid;
+  LevelCellGrid& grid = *ctx.level.cellGrid;
   MapCell& c = grid.at(x, y);
   c.x = x;
   c.y = y;
@@ -165,25 +105,6 @@ void readMapCell(RunContext& ctx, JReader& cell, const CellMemberIds& names, con
 
 }  // namespace
 
-std::string blockageText(std::string_view name) { return std::string(std::string_view(CellBlock::of(name))); }
-
-CellBlock CellBlock::of(std::string_view name) {
-  CellBlock block;
-  block.code_ = blockageCode(name);
-  return block;
-}
-
-CellBlock::CellBlock(std::string_view target) {
-  if (target.empty()) return;
-  code_ = kUnknownBlock;
-  for (size_t i = 0; i < BlockageTexts.size(); ++i) {
-    if (BlockageTexts[i].value == target) code_ = static_cast<uint8_t>(i + 1);
-  }
-  if (code_ == kUnknownBlock && target != kUnknownBlockText) fatalError("Import Internal Error");
-}
-
-CellBlock::operator std::string_view() const { return kBlockTexts.texts[code_]; }
-
 void readMapCells(RunContext& ctx, const JReader& level, const WallSlotTable& walls,
                   const BackdropSlotTable& backdrops) {
   const CellMemberIds names(level);
@@ -202,7 +123,7 @@ void mergeListedCells(LevelCellGrid& runWide, const LevelCellGrid& level) {
   }
 }
 
-void applyOverlandBackdrops(RunContext& ctx) { applyOverlandBackdrops(*ctx.cellGrid, ctx.mapWidth, ctx.mapHeight); }
+void applyOverlandBackdrops(RunContext& ctx) { applyOverlandBackdrops(*ctx.level.cellGrid, ctx.level.mapWidth, ctx.level.mapHeight); }
 
 void applyOverlandBackdrops(LevelCellGrid& grid, int32_t mapWidth, int32_t mapHeight) {
   const int32_t width = clampToGrid(mapWidth);
@@ -257,9 +178,9 @@ char* putSide(char* p, std::string_view name, int32_t wall, std::string_view blo
 }  // namespace
 
 void writeMapGrid(const RunContext& ctx, JWriter& writer) {
-  const LevelCellGrid& grid = *ctx.cellGrid;
-  const int32_t width = clampToGrid(ctx.mapWidth);
-  const int32_t height = clampToGrid(ctx.mapHeight);
+  const LevelCellGrid& grid = *ctx.level.cellGrid;
+  const int32_t width = clampToGrid(ctx.level.mapWidth);
+  const int32_t height = clampToGrid(ctx.level.mapHeight);
   writer.beginArray("map_grid");
   // A cell's members share lines: its start, then the zone with the event's presence, then
   // each side on its own line; the closing brace stands alone.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "art/Pictures.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/NumberedName.hpp"

@@ -6,7 +6,7 @@
 
 #include "TestSupport.hpp"
 #include "art/ArtMap.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv::test {
 namespace {
@@ -63,9 +63,9 @@ TEST(ArtMapLoad, ReadsQuotedStringsAndReportsBadLines) {
   };
   for (const Case& c : cases) {
     RunContext ctx;
-    ctx.artMap.rows = {{"stale"}};
+    ctx.design.artMap.rows = {{"stale"}};
     std::string console = load(ctx, c.file);
-    EXPECT_EQ(ctx.artMap.rows, c.rows) << c.what;
+    EXPECT_EQ(ctx.design.artMap.rows, c.rows) << c.what;
     EXPECT_EQ(console, c.console) << c.what;
   }
 }
@@ -85,7 +85,7 @@ TEST(ArtMapLoad, WaitsForEnterOnceInTheWholeRunOnATerminal) {
   console += load(ctx, kTwoBadFiles[1]);
   EXPECT_EQ(console, kTwoBadFilesConsole);
   EXPECT_EQ(terminal.unread(), "second\n");
-  EXPECT_TRUE(ctx.artMap.rows.empty());
+  EXPECT_TRUE(ctx.design.artMap.rows.empty());
 }
 #endif
 
@@ -107,10 +107,10 @@ TEST(ArtMapLoad, PromptsWithoutReadingWhatIsNotATerminal) {
 
 TEST(ArtMapLookup, FirstRowWithTheKeyWins) {
   RunContext ctx;
-  ctx.artMap.rows = {{"pic", "first.png"}, {"other"}, {"pic", "second.png"}};
+  ctx.design.artMap.rows = {{"pic", "first.png"}, {"other"}, {"pic", "second.png"}};
   const ArtMapRow* row = findArtMapRow(ctx, "pic");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row, &ctx.artMap.rows[0]);
+  EXPECT_EQ(row, &ctx.design.artMap.rows[0]);
   EXPECT_EQ(findArtMapRow(ctx, "Pic"), nullptr);
   EXPECT_EQ(findArtMapRow(ctx, "pi"), nullptr);
 }
@@ -230,7 +230,7 @@ TEST(BackdropSlots, IndexOfABackdropName) {
 // The rows "" and "none" exist so that a lookup that should not happen would be seen.
 RunContext mappedContext() {
   RunContext ctx;
-  ctx.artMap.rows = {
+  ctx.design.artMap.rows = {
       {""},
       {"none", "none_wall.png", "none_door.png", "none_overlay.png"},
       {"Castle - slot 1", "wall1.png", "door1.png", "overlay1.png"},

@@ -4,7 +4,7 @@
 
 #include "TestSupport.hpp"
 #include "art/Pictures.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv::test {
 namespace {
@@ -53,7 +53,7 @@ TEST(PictureWrite, NoKindWritesNoMember) {
 
 TEST(PictureWrite, FileNameNoneIsWrittenEmptyWithoutMapping) {
   RunContext ctx;
-  ctx.artMap.rows = {{"none", "mapped_none.png"}};
+  ctx.design.artMap.rows = {{"none", "mapped_none.png"}};
   PictureRef pic;
   pic.kinds = SmallPicDibFlag;
   pic.fileName = "none";
@@ -65,7 +65,7 @@ TEST(PictureWrite, FileNameNoneIsWrittenEmptyWithoutMapping) {
 
 TEST(PictureWrite, FileNameGoesThroughTheArtMap) {
   RunContext ctx;
-  ctx.artMap.rows = {{"hero.png", "target_hero.png"}, {"bare.png"}};
+  ctx.design.artMap.rows = {{"hero.png", "target_hero.png"}, {"bare.png"}};
   struct Case {
     const char* file;
     const char* written;
@@ -97,7 +97,7 @@ TEST(PictureRead, FullObjectWrapsAlphaAndFlagsAndLosesCenteringWhenAbsent) {
   EXPECT_FALSE(pic.allowCentering);
 
   RunContext ctx;
-  ctx.artMap.rows = {{"hero.png", "target_hero.png"}};
+  ctx.design.artMap.rows = {{"hero.png", "target_hero.png"}};
   EXPECT_EQ(writeInObject(ctx, pic),
             pictureJson("CommonDib,SmallPicDib,TransBufferDib", "target_hero.png",
                         "      \"timeDelay\":\"-7\",\n"
@@ -166,7 +166,7 @@ TEST(PictureRead, ObjectWithoutPicTypeHasNoPicture) {
 TEST(PictureRead, PictureNameIsASmallPicture) {
   ParsedJson doc(R"({"name":"hero.png","empty":""})");
   RunContext ctx;
-  ctx.artMap.rows = {{"hero.png", "target_hero.png"}};
+  ctx.design.artMap.rows = {{"hero.png", "target_hero.png"}};
   struct Case {
     const char* key;
     PictureTypeFlags kinds;

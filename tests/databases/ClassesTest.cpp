@@ -5,7 +5,7 @@
 
 #include "TestSupport.hpp"
 #include "databases/Classes.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
 
@@ -25,9 +25,9 @@ ClassesRun convert(const std::string& globalMembers) {
   ParsedJson doc("{\n\"global\":{" + globalMembers + "}\n}");
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder();
-  ctx.buildDate = "Dec 20 2026";
-  ctx.buildTime = "10:15:00";
+  ctx.settings.outputFolder = dir.folder();
+  ctx.design.buildDate = "Dec 20 2026";
+  ctx.design.buildTime = "10:15:00";
   JReader global = doc.cursor();
   EXPECT_TRUE(global.enterObject("global"));
   ConsoleCapture capture;
@@ -80,7 +80,7 @@ TEST(Classes, UncreatableFileEndsTheRun) {
   ParsedJson doc(R"({"global":{"start_equipment_level":"poor"}})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder() + "no-such-folder/";
+  ctx.settings.outputFolder = dir.folder() + "no-such-folder/";
   JReader global = doc.cursor();
   global.enterObject("global");
   ConsoleCapture capture;
@@ -88,7 +88,7 @@ TEST(Classes, UncreatableFileEndsTheRun) {
   std::string err = capture.takeErrors();
   std::string console = capture.takeConsole();
   EXPECT_EQ(console, "Cannot open file Classes.txt for writing\n" + std::string(banner) + "\n");
-  EXPECT_EQ(err, "Error: Cannot open output file 'Classes.txt'\n" + fileWhereLine(ctx.outputFolder + "Classes.txt"));
+  EXPECT_EQ(err, "Error: Cannot open output file 'Classes.txt'\n" + fileWhereLine(ctx.settings.outputFolder + "Classes.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
 }
 

@@ -8,7 +8,7 @@
 
 #include "TestSupport.hpp"
 #include "databases/items.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
 
@@ -28,9 +28,9 @@ struct Converted {
 void convert(const std::string& json, Converted& run) {
   ParsedJson doc(json);
   ScratchDir dir;
-  run.ctx.outputFolder = dir.folder();
-  run.ctx.buildDate = "Dec 20 2026";
-  run.ctx.buildTime = "10:15:00";
+  run.ctx.settings.outputFolder = dir.folder();
+  run.ctx.design.buildDate = "Dec 20 2026";
+  run.ctx.design.buildTime = "10:15:00";
   JReader items = rootListCursor(doc, "items");
   ConsoleCapture capture;
   convertItems(run.ctx, items);
@@ -62,7 +62,10 @@ TEST(Items, RecordsUniqueNamesTranslationsAndReports) {
   EXPECT_EQ(run.console, reports);
   EXPECT_EQ(run.errors, crlf(reports));
 
-  const std::vector<ItemRecord>& list = run.ctx.designItems.items;
+  ParsedJson again(fixture("design.json"));
+  JReader items = rootListCursor(again, "items");
+  ConsoleCapture quiet;
+  const std::vector<ItemRecord> list = readItems(items);
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[0].jsonLine, 3);
   EXPECT_EQ(list[5].jsonLine, 53);
@@ -96,10 +99,10 @@ TEST(Items, RepeatedNamesFollowTheFirstMatch) {
     json += "]}";
     Converted run;
     convert(json, run);
-    ASSERT_EQ(run.ctx.designItems.items.size(), c.final.size());
+    ASSERT_EQ(run.ctx.design.itemNames.size(), c.final.size());
     size_t at = 0;
     for (size_t i = 0; i < c.final.size(); ++i) {
-      EXPECT_EQ(run.ctx.designItems.items[i].name, c.final[i]) << json;
+      EXPECT_EQ(run.ctx.design.itemNames[i], c.final[i]) << json;
       at = run.items.find(std::string("\r\nname = ") + c.final[i] + "\r\n", at);
       EXPECT_NE(at, std::string::npos) << c.final[i];
     }
@@ -150,7 +153,7 @@ TEST(Items, EmptyOrMissingListWritesTheHeaderOnly) {
     Converted run;
     convert(json, run);
     EXPECT_EQ(run.items, fixture("empty.txt")) << json;
-    EXPECT_TRUE(run.ctx.designItems.items.empty());
+    EXPECT_TRUE(run.ctx.design.itemNames.empty());
     EXPECT_FALSE(itemNameExists(run.ctx, ""));
   }
 }
@@ -170,7 +173,7 @@ TEST(Items, SharedStreamInUseOrUncreatableFileEndsTheRun) {
   for (const auto& c : cases) {
     ParsedJson doc(R"({"items":[{"identified_name":"Sword","id":"1"}]})");
     RunContext ctx;
-    ctx.outputFolder = c.folder;
+    ctx.settings.outputFolder = c.folder;
     ctx.databaseStream = c.stream;
     JReader items = doc.cursor();
     items.enterList("items");
@@ -179,7 +182,7 @@ TEST(Items, SharedStreamInUseOrUncreatableFileEndsTheRun) {
     EXPECT_EQ(capture.takeErrors(), c.message);
     EXPECT_EQ(capture.takeConsole(), std::string(banner) + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("items.txt")));
-    EXPECT_TRUE(ctx.designItems.items.empty());
+    EXPECT_TRUE(ctx.design.itemNames.empty());
   }
 }
 

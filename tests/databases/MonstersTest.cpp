@@ -6,7 +6,7 @@
 
 #include "TestSupport.hpp"
 #include "databases/Monsters.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
 
@@ -28,10 +28,10 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   ParsedJson doc(json);
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder();
-  ctx.buildDate = "Dec 20 2026";
-  ctx.buildTime = "10:15:00";
-  ctx.designMonsterNames = std::move(namesBefore);
+  ctx.settings.outputFolder = dir.folder();
+  ctx.design.buildDate = "Dec 20 2026";
+  ctx.design.buildTime = "10:15:00";
+  ctx.design.monsterNames = std::move(namesBefore);
   JReader monsters = rootListCursor(doc, "monsters");
   ConsoleCapture capture;
   convertMonsters(ctx, monsters);
@@ -39,7 +39,7 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   run.console = capture.takeConsole();
   run.monsters = readFile(dir.file("monsters.txt"));
   run.errors = doc.errors();
-  run.names = ctx.designMonsterNames;
+  run.names = ctx.design.monsterNames;
   EXPECT_EQ(ctx.databaseStream, nullptr);
   return run;
 }
@@ -81,7 +81,7 @@ TEST(Monsters, SharedStreamInUseIsAnInternalError) {
   ParsedJson doc(R"({"monsters":[]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder();
+  ctx.settings.outputFolder = dir.folder();
   OutputFile other;
   ctx.databaseStream = &other;
   JReader monsters = doc.cursor();
@@ -97,13 +97,13 @@ TEST(Monsters, UncreatableFileEndsTheRun) {
   ParsedJson doc(R"({"monsters":[]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder() + "no-such-folder/";
+  ctx.settings.outputFolder = dir.folder() + "no-such-folder/";
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
   ConsoleCapture capture;
   EXPECT_THROW(convertMonsters(ctx, monsters), ConversionAbort);
   EXPECT_EQ(capture.takeErrors(),
-            "Error: Cannot open output file 'monsters.txt'\n" + fileWhereLine(ctx.outputFolder + "monsters.txt"));
+            "Error: Cannot open output file 'monsters.txt'\n" + fileWhereLine(ctx.settings.outputFolder + "monsters.txt"));
   EXPECT_EQ(ctx.databaseStream, nullptr);
 }
 
@@ -112,7 +112,7 @@ TEST(Monsters, AbortWhileWritingLeavesTheSharedStreamEmpty) {
   ParsedJson doc(R"({"monsters":[{"class":"a","name":"b","id":"1"}, "loose"]})");
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder();
+  ctx.settings.outputFolder = dir.folder();
   JReader monsters = doc.cursor();
   monsters.enterList("monsters");
   ConsoleCapture capture;
@@ -139,7 +139,7 @@ TEST(Monsters, BuiltInNamesTakeTheDesignNameAtTheSameIndex) {
   Converted run = convert(json);
   ASSERT_EQ(run.names.size(), 30u);
   RunContext ctx;
-  ctx.designMonsterNames = run.names;
+  ctx.design.monsterNames = run.names;
 
   const struct {
     const char* name;

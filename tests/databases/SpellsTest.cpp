@@ -5,7 +5,7 @@
 
 #include "TestSupport.hpp"
 #include "databases/Spells.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
 
@@ -25,9 +25,9 @@ Converted convert(const std::string& json) {
   ParsedJson doc(json);
   ScratchDir dir;
   RunContext ctx;
-  ctx.outputFolder = dir.folder();
-  ctx.buildDate = "Dec 20 2026";
-  ctx.buildTime = "10:15:00";
+  ctx.settings.outputFolder = dir.folder();
+  ctx.design.buildDate = "Dec 20 2026";
+  ctx.design.buildTime = "10:15:00";
   JReader spells = rootListCursor(doc, "spells");
   ConsoleCapture capture;
   convertSpells(ctx, spells);
@@ -117,7 +117,7 @@ TEST(Spells, SharedStreamInUseOrUncreatableFileEndsTheRun) {
   for (const auto& c : cases) {
     ParsedJson doc(R"({"spells":[]})");
     RunContext ctx;
-    ctx.outputFolder = c.folder;
+    ctx.settings.outputFolder = c.folder;
     ctx.databaseStream = c.stream;
     JReader spells = doc.cursor();
     spells.enterList("spells");

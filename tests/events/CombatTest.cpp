@@ -7,7 +7,7 @@ namespace zorv::test {
 namespace {
 
 // Built-in numbers 0, 1 and 2 are KOBOLD, GOBLIN and ORC.
-void giveDesignMonsters(RunContext& ctx) { ctx.designMonsterNames = {"Rat King", "Greenskin", "Big Orc"}; }
+void giveDesignMonsters(RunContext& ctx) { ctx.design.monsterNames = {"Rat King", "Greenskin", "Big Orc"}; }
 
 // A combat monster as the combat converter makes it: only the name and the number vary.
 std::string combatMonster(const std::string& numberLine, const std::string& name) {
@@ -28,8 +28,8 @@ std::string combatMonster(const std::string& numberLine, const std::string& name
 TEST(Combat, EverySettingAndTheSixMonsters) {
   RunContext ctx;
   giveDesignMonsters(ctx);
-  ctx.mapWidth = 4;
-  ctx.mapHeight = 4;
+  ctx.level.mapWidth = 4;
+  ctx.level.mapHeight = 4;
   placeEvent(ctx, 1, 2, 4);
   EventRun run = runLevelEvents(ctx, R"~({"events":[
  {"id":"4","type":"Combat","trigger":"day time","text":"lost",
@@ -190,9 +190,7 @@ TEST(MonsterEntry, CharacterTypeNames) {
 TEST(MonsterEvent, EntryFromTheDetailsArray) {
   RunContext ctx;
   giveDesignMonsters(ctx);
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.itemNames.push_back("Long Sword");
   EventRun run = runLevelEvents(ctx, R"~({"events":[
  {"id":"3","type":"Monster","trigger":"nonsense","details":[
   {"number":"2","type":"NPC","name":"ORC","friendly":"true","moraleAdjustment":"5","diceSides":"6",

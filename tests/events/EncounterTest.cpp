@@ -35,7 +35,7 @@ std::string buttonObject(std::initializer_list<std::string_view> items) {
 
 TEST(EncounterTest, WritesEveryMemberAndOnlyThePresentButtonsInOrder) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Orcs", "orcs.png"}};
+  ctx.design.artMap.rows = {{"Orcs", "orcs.png"}};
   const std::string details =
       "\"picture_distance\":\"nearby\",\"monster_speed\":\"12\",\"action_if_range_zero\":\"decrease range\","
       "\"combat_event\":\"3\",\"talk_event\":\"4\",\"escape_event\":\"-1\",\"picture\":\"Orcs\","
@@ -110,7 +110,7 @@ TEST(EncounterTest, PhrasesMatchExactlyInLowerCase) {
 
 TEST(EncounterTest, ReportsEachMissingMainKeyOnceAndKeepsTheHeaderValues) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Encounter", absentButtons().substr(1), ",\"text\":\"Kept\",\"picture\":\"Old\""));
   EXPECT_EQ(run.errors, missing("picture_distance", 3) + missing("monster_speed", 3) +

@@ -114,15 +114,15 @@ TEST(EventDispatch, LevelWithoutEventsWritesAnEmptyArray) {
   EventRun run = runLevelEvents(ctx, "{\"id\":\"1\"}");
   EXPECT_EQ(run.output, levelFile(""));
   EXPECT_EQ(run.errors, report("Cannot find data named events", 1) + report("Cannot find data named events", 1));
-  EXPECT_EQ(ctx.nextEventId, 1);
+  EXPECT_EQ(ctx.level.nextEventId, 1);
   EXPECT_TARGET_DIALECT(run.output);
 }
 
 // One event of each type of this family in one level, as the level file holds them.
 TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
   RunContext ctx;
-  ctx.mapWidth = 3;
-  ctx.mapHeight = 3;
+  ctx.level.mapWidth = 3;
+  ctx.level.mapHeight = 3;
   placeEvent(ctx, 0, 0, 1);
   placeEvent(ctx, 1, 1, 2);
   placeEvent(ctx, 2, 2, 3);
@@ -197,7 +197,7 @@ TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
   std::string expectedErrors;
   for (int slot = 1; slot <= 8; ++slot) expectedErrors += report("Cannot find data named item_" + std::to_string(slot), 3);
   EXPECT_EQ(run.errors, expectedErrors);
-  EXPECT_EQ(ctx.nextEventId, 6);
+  EXPECT_EQ(ctx.level.nextEventId, 6);
   EXPECT_TARGET_DIALECT(run.output);
 }
 
@@ -205,27 +205,27 @@ TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
 // under tests/events/levels/ (the small town and its services: SmallTownTest).
 TEST(EventDispatch, EncounterPartyNpcChainAndQuestionEventsByteForByte) {
   RunContext ctx;
-  ctx.mapWidth = 5;
-  ctx.mapHeight = 4;
+  ctx.level.mapWidth = 5;
+  ctx.level.mapHeight = 4;
   // Event k stands in cell ((k - 1) % 5, (k - 1) / 5).
   for (int32_t id = 1; id <= 17; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
-  ctx.artMap.rows = {{"Orcs", "orcs.png"}, {"Tent", "tent.png"}, {"Door", "door.png"}};
+  ctx.design.artMap.rows = {{"Orcs", "orcs.png"}, {"Tent", "tent.png"}, {"Door", "door.png"}};
 
   expectLevelFileOf(ctx, "encounter_party_npc_chain_question");
-  EXPECT_EQ(ctx.nextEventId, 18);
+  EXPECT_EQ(ctx.level.nextEventId, 18);
 }
 
 TEST(EventDispatch, PasswordLogicMovementAndItemEventsByteForByte) {
   RunContext ctx;
-  ctx.mapWidth = 5;
-  ctx.mapHeight = 3;
-  ctx.currentLevelIndex = 1;
+  ctx.level.mapWidth = 5;
+  ctx.level.mapHeight = 3;
+  ctx.level.currentLevelIndex = 1;
   for (int32_t id = 1; id <= 13; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
-  ctx.artMap.rows = {{"Door", "door.png"},     {"Sign", "sign.png"},   {"Chest", "chest.png"},
+  ctx.design.artMap.rows = {{"Door", "door.png"},     {"Sign", "sign.png"},   {"Chest", "chest.png"},
                      {"Portal", "portal.png"}, {"Tower", "tower.png"}, {"Scroll", "scroll.png"}};
 
   expectLevelFileOf(ctx, "password_logic_movement_items");
-  EXPECT_EQ(ctx.nextEventId, 14);
+  EXPECT_EQ(ctx.level.nextEventId, 14);
 }
 
 }  // namespace

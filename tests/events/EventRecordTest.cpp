@@ -25,8 +25,8 @@ std::string campHeader(const std::string& json) {
 
 TEST(EventPosition, LastColumnWinsAndFirstRowWithinIt) {
   RunContext ctx;
-  ctx.mapWidth = 10;
-  ctx.mapHeight = 10;
+  ctx.level.mapWidth = 10;
+  ctx.level.mapHeight = 10;
   placeEvent(ctx, 2, 7, 5);
   placeEvent(ctx, 5, 3, 5);
   placeEvent(ctx, 5, 1, 5);
@@ -48,8 +48,8 @@ TEST(EventPosition, OnlyTheCurrentMapSizeIsSearched) {
   } cases[] = {{0, 10, -1, -1}, {10, 0, -1, -1}, {4, 4, -1, -1}, {5, 5, 4, 4}, {100, 100, 4, 4}};
   for (const Case& c : cases) {
     RunContext ctx;
-    ctx.mapWidth = c.width;
-    ctx.mapHeight = c.height;
+    ctx.level.mapWidth = c.width;
+    ctx.level.mapHeight = c.height;
     placeEvent(ctx, 4, 4, 3);
     EventPosition p = findEventPosition(ctx, 3);
     EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height;
@@ -59,8 +59,8 @@ TEST(EventPosition, OnlyTheCurrentMapSizeIsSearched) {
 
 TEST(EventPosition, TheLevelIndexPicksTheSameCellsAsTheScan) {
   RunContext ctx;
-  ctx.mapWidth = 37;
-  ctx.mapHeight = 23;
+  ctx.level.mapWidth = 37;
+  ctx.level.mapHeight = 23;
   // Small ids (0 included) and ids on and past the edges of the small ones' table.
   const int32_t farIds[] = {-7, 4095, 4096, 70000, INT32_MIN, INT32_MAX, -1, 65536};
   const int32_t farCount = static_cast<int32_t>(sizeof farIds / sizeof farIds[0]);
@@ -88,10 +88,10 @@ TEST(EventPosition, TheLevelIndexPicksTheSameCellsAsTheScan) {
 // Every conditional member of "general" at once, with the layout of a real level file.
 TEST(EventHeader, EveryMemberInOrderAtLevelDepth) {
   RunContext ctx;
-  ctx.mapWidth = 10;
-  ctx.mapHeight = 10;
+  ctx.level.mapWidth = 10;
+  ctx.level.mapHeight = 10;
   placeEvent(ctx, 3, 4, 7);
-  ctx.artMap.rows = {{"treasure.png", "pic_treasure.png"}, {"big.png", "pic_big.png"}};
+  ctx.design.artMap.rows = {{"treasure.png", "pic_treasure.png"}, {"big.png", "pic_big.png"}};
   EventRun run = runLevelEvents(ctx, R"~({"events":[
  {"id":"7","type":"Give Treasure","do_only_once":"true",
   "chained_event_follow":"if does not happen","chained_event_id":"12",
@@ -261,9 +261,9 @@ TEST(NextEventId, OneAboveTheLargestIdOfTheLevel) {
   };
   for (const Case& c : cases) {
     RunContext ctx;
-    ctx.nextEventId = 77;
+    ctx.level.nextEventId = 77;
     runLevelEvents(ctx, c.level);
-    EXPECT_EQ(ctx.nextEventId, c.next) << c.level;
+    EXPECT_EQ(ctx.level.nextEventId, c.next) << c.level;
   }
 }
 

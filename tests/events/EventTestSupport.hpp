@@ -8,7 +8,7 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "events/EventDispatch.hpp"
 #include "platform/Fatal.hpp"
 
@@ -140,7 +140,7 @@ inline size_t occurrences(std::string_view text, std::string_view part) {
   return n;
 }
 
-inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.cellGrid->at(x, y).eventId = id; }
+inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.level.cellGrid->at(x, y).eventId = id; }
 
 #define EXPECT_TARGET_DIALECT(text)                                  \
   do {                                                               \

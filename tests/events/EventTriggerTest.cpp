@@ -194,7 +194,7 @@ DestinationReadResult readDestination(const std::string& details, int32_t curren
   ParsedJson json(details);
   JReader cursor = json.cursor();
   RunContext ctx;
-  ctx.currentLevelIndex = currentLevelIndex;
+  ctx.level.currentLevelIndex = currentLevelIndex;
   DestinationReadResult result;
   ConsoleCapture capture;
   result.destination.read(ctx, cursor, "dest_event_execute", "dest_x", "dest_y", "dest_facing");

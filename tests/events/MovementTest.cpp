@@ -16,8 +16,8 @@ std::string transferParticular(const char* ask, const char* transfer, const char
 
 TEST(TeleporterTest, KeepsTheEventPictureAndReadsTheFirstTextLast) {
   RunContext ctx;
-  ctx.currentLevelIndex = 1;
-  ctx.artMap.rows = {{"Portal", "portal.png"}, {"Glow", "glow.png"}};
+  ctx.level.currentLevelIndex = 1;
+  ctx.design.artMap.rows = {{"Portal", "portal.png"}, {"Glow", "glow.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Teleporter",
                     "\"ask_yes_no\":\"true\",\"transfer_on_yes_no\":\"yes\",\"text_1\":\"Step in?\","
@@ -51,7 +51,7 @@ TEST(TeleporterTest, KeepsTheEventPictureAndReadsTheFirstTextLast) {
 
 TEST(TransferModuleTest, TransferWhenAndLostPicture) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Gate", "gate.png"}, {"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Gate", "gate.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Transfer Module",
                     "\"ask_yes_no\":\"false\",\"transfer_on_yes_no\":\"true\",\"text_1\":\"Enter the gate?\","
@@ -87,8 +87,8 @@ TEST(TransferModuleTest, TransferWhenAndLostPicture) {
 
 TEST(StairsTest, FixedFlagsAndTextsFromDetails) {
   RunContext ctx;
-  ctx.currentLevelIndex = 2;
-  ctx.artMap.rows = {{"Steps", "steps.png"}, {"Old", "old.png"}};
+  ctx.level.currentLevelIndex = 2;
+  ctx.design.artMap.rows = {{"Steps", "steps.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Stairs",
                     "\"ask_yes_no\":\"true\",\"transfer_on_yes_or_no\":\"true\",\"text_ask\":\"Go down?\","

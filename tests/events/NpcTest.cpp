@@ -9,7 +9,7 @@ namespace {
 
 TEST(AddNpcTest, WritesCharacterAndHitPoints) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Gwen", "gwen.png"}};
+  ctx.design.artMap.rows = {{"Gwen", "gwen.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Add NPC",
                          "\"picture_distance\":\"Nearby\",\"npc\":\"Gwen\","
@@ -32,7 +32,7 @@ TEST(AddNpcTest, WritesCharacterAndHitPoints) {
 
 TEST(RemoveNpcTest, WritesCharacterAndReportsInReadingOrder) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Bye", "bye.png"}};
+  ctx.design.artMap.rows = {{"Bye", "bye.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Remove NPC",
                          "\"picture_distance\":\"Far Away\",\"picture\":\"Bye\",\"if_npc_in_party\":\"Gwen\","
@@ -50,7 +50,7 @@ TEST(RemoveNpcTest, WritesCharacterAndReportsInReadingOrder) {
 
 TEST(NpcSaysTest, DetailsTextsReplaceTheHeaderTexts) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Gwen", "gwen.png"}};
+  ctx.design.artMap.rows = {{"Gwen", "gwen.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("NPC Says",
                          "\"if_npc_in_party\":\"Gwen\",\"picture_distance\":\"far away\",\"picture\":\"Gwen\","

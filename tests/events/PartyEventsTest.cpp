@@ -9,7 +9,7 @@ namespace {
 
 TEST(CampTest, PictureComesOnlyFromDetails) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Tent", "tent.png"}, {"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Tent", "tent.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Camp", "\"force_backup_one_step\":\"true\",\"text\":\"Rest here\",\"picture\":\"Tent\"",
                          ",\"picture\":\"Old\""));
@@ -32,7 +32,7 @@ TEST(CampTest, PictureComesOnlyFromDetails) {
 
 TEST(GainExperienceTest, WritesChanceAlwaysAndSoundWhenSet) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Gold", "gold.png"}};
+  ctx.design.artMap.rows = {{"Gold", "gold.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Gain Experience",
                          "\"experience_given\":\"250\",\"sound\":\"fanfare.wav\","
@@ -69,7 +69,7 @@ TEST(GainExperienceTest, WritesChanceAlwaysAndSoundWhenSet) {
 
 TEST(DamageTest, WritesDiceWithNegativeBonusAndEveryTable) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Flames", "flames.png"}};
+  ctx.design.artMap.rows = {{"Flames", "flames.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Damage",
                          "\"num_attacks\":\"2\",\"percent_chance_per_party_member\":\"50\",\"num_dice\":\"3\","
@@ -183,8 +183,8 @@ TEST(HealPartyTest, InnerObjectsStandOnOneLine) {
 // The example event of the level file layout: id 12 on input line 57, standing in cell (3, 4).
 TEST(PassTimeTest, WritesTheLevelFileExample) {
   RunContext ctx;
-  ctx.mapWidth = 10;
-  ctx.mapHeight = 10;
+  ctx.level.mapWidth = 10;
+  ctx.level.mapHeight = 10;
   placeEvent(ctx, 3, 4, 12);
   const std::string level = "{\"events\":[" + std::string(56, '\n') +
                             "{\"id\":\"12\",\"type\":\"Pass Time\",\"trigger\":\"always\",\"text\":\"Hello\","

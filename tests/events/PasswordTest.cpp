@@ -9,7 +9,7 @@ namespace {
 
 TEST(EnterPasswordTest, WritesBothDestinationsAndEveryMember) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Door", "door.png"}};
+  ctx.design.artMap.rows = {{"Door", "door.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Enter Password",
                     "\"password\":\"Open Sesame\",\"num_attempts_allowed\":\"3\",\"success_event\":\"12\","
@@ -66,8 +66,8 @@ TEST(EnterPasswordTest, SuccessAndFailureSpellTheirActionsDifferently) {
 
 TEST(EnterPasswordTest, ReportsMissingKeysUntilTheSuccessDestinationIsRead) {
   RunContext ctx;
-  ctx.currentLevelIndex = 2;
-  ctx.artMap.rows = {{"Door", "door.png"}};
+  ctx.level.currentLevelIndex = 2;
+  ctx.design.artMap.rows = {{"Door", "door.png"}};
   // The event object's own picture and text stand when "details" gives none.
   EventRun run = runLevelEvents(ctx, oneEvent("Enter Password", "", ",\"picture\":\"Door\",\"text\":\"Knock\""));
   EXPECT_EQ(run.errors, missing({"password", "num_attempts_allowed", "success_event", "fail_event", "success_action",
@@ -91,7 +91,7 @@ TEST(EnterPasswordTest, ReportsMissingKeysUntilTheSuccessDestinationIsRead) {
 
 TEST(QuestStageTest, WritesEveryMember) {
   RunContext ctx;
-  ctx.artMap.rows = {{"King", "king.png"}};
+  ctx.design.artMap.rows = {{"King", "king.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Quest Stage",
                     "\"quest_accepted_on\":\"yes or no\",\"quest_fails_on_reject\":\"true\","

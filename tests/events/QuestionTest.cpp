@@ -9,7 +9,7 @@ namespace {
 
 TEST(QuestionYesNoTest, TextsGoToTheHeaderAndChainsAreWrittenWhenSet) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Door", "door.png"}};
+  ctx.design.artMap.rows = {{"Door", "door.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Question Yes No",
                          "\"yes_action\":\"Return To Question\",\"yes_event\":\"5\",\"no_action\":\"backup one step\","
@@ -86,7 +86,7 @@ TEST(QuestionListTest, ReportsEveryMissingKey) {
 
 TEST(QuestionButtonTest, BackupWinsAndPresentComesFirst) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Buttons", "buttons.png"}};
+  ctx.design.artMap.rows = {{"Buttons", "buttons.png"}};
   const char* force[] = {"true", "yes", "false", "0", ""};
   const char* chain[] = {"21", "22", "23", "-1", "0"};
   const char* label[] = {"A", "B", "C", "D", ""};

@@ -8,13 +8,11 @@ namespace {
 
 TEST(ShopTest, WritesHeaderParticularAndInventory) {
   RunContext ctx;
-  ctx.mapWidth = 4;
-  ctx.mapHeight = 4;
+  ctx.level.mapWidth = 4;
+  ctx.level.mapHeight = 4;
   placeEvent(ctx, 2, 1, 5);
-  ctx.artMap.rows = {{"Merchant", "merchant.png"}};
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.artMap.rows = {{"Merchant", "merchant.png"}};
+  ctx.design.itemNames.push_back("Long Sword");
 
   EventRun run = runLevelEvents(ctx,
       "{\"events\":[\n"
@@ -91,7 +89,7 @@ TEST(ShopTest, CostModifierAndPictureRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.details);
     RunContext ctx;
-    ctx.artMap.rows = {{"Stall", "Stall"}, {"Sign", "Sign"}, {"", ""}};
+    ctx.design.artMap.rows = {{"Stall", "Stall"}, {"Sign", "Sign"}, {"", ""}};
     EventRun run = runLevelEvents(ctx, oneEventLevel("Shop", c.details, c.eventKeys));
     EXPECT_TRUE(contains(run.output, std::string("\"costFactor\":\"") + c.costFactor + "\","));
     if (c.pictureFile) {

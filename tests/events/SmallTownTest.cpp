@@ -6,7 +6,7 @@ namespace zorv::test::services {
 namespace {
 
 void mapServicePictures(RunContext& ctx) {
-  ctx.artMap.rows = {{"Bartender", "bartender.png"},   {"Temple Priest", "priest.png"},
+  ctx.design.artMap.rows = {{"Bartender", "bartender.png"},   {"Temple Priest", "priest.png"},
                      {"Arms Master", "armsmaster.png"}, {"Shopkeeper", "shopkeeper.png"},
                      {"Camp 3", "camp3.png"},           {"Sasha", "sasha.png"}};
 }
@@ -16,26 +16,24 @@ void mapServicePictures(RunContext& ctx) {
 // (tests/events/levels/small_town).
 TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
   RunContext ctx;
-  ctx.mapWidth = 3;
-  ctx.mapHeight = 3;
+  ctx.level.mapWidth = 3;
+  ctx.level.mapHeight = 3;
   placeEvent(ctx, 1, 2, 39);
   placeEvent(ctx, 0, 0, 31);
   placeEvent(ctx, 1, 0, 32);
   placeEvent(ctx, 2, 0, 33);
   placeEvent(ctx, 0, 1, 34);
   placeEvent(ctx, 1, 1, 35);
-  ctx.artMap.rows = {{"Bartender", "pic_barkeeper.png"},  {"Temple Priest", "pic_priest_fixed.png"},
+  ctx.design.artMap.rows = {{"Bartender", "pic_barkeeper.png"},  {"Temple Priest", "pic_priest_fixed.png"},
                      {"Arms Master", "pic_arms_fixed.png"}, {"Shopkeeper", "pic_shopkeeper.png"},
                      {"Camp 3", "pic_inn.png"},             {"Sasha", "pic_sasha.png"},
                      {"town_square.png", "pic_town.png"},   {"merchant.png", "pic_merchant.png"},
                      {"priest.png", "pic_priest.png"},      {"arms_master.png", "pic_arms.png"},
                      {"bartender.png", "pic_bartender.png"}};
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.itemNames.push_back("Long Sword");
 
   expectLevelFileOf(ctx, "small_town");
-  EXPECT_EQ(ctx.nextEventId, 46);
+  EXPECT_EQ(ctx.level.nextEventId, 46);
 }
 
 TEST(SmallTownTest, ATownWithoutServicesWritesOnlyItself) {
@@ -54,7 +52,7 @@ TEST(SmallTownTest, ATownWithoutServicesWritesOnlyItself) {
       "\n            }"
       "\n         }");
   EXPECT_EQ(run.output, expected);
-  EXPECT_EQ(ctx.nextEventId, 6);
+  EXPECT_EQ(ctx.level.nextEventId, 6);
 }
 
 TEST(SmallTownTest, LaterTownsAndEventsTakeTheFollowingIds) {
@@ -74,7 +72,7 @@ TEST(SmallTownTest, LaterTownsAndEventsTakeTheFollowingIds) {
   // The second town's tavern has no tale to tell.
   EXPECT_TRUE(contains(run.output, "\"tales\":[],"));
   EXPECT_EQ(occurrences(run.output, "\"general\":"), 5u);
-  EXPECT_EQ(ctx.nextEventId, 13);
+  EXPECT_EQ(ctx.level.nextEventId, 13);
   // Services of the second town carry its own line.
   EXPECT_TRUE(contains(run.output, "{\"json Line Number\":\"3\",\n               \"eventType\":\"Tavern\","));
 }
@@ -84,9 +82,7 @@ TEST(SmallTownTest, LaterTownsAndEventsTakeTheFollowingIds) {
 TEST(SmallTownTest, ShopItemsKeepTheirIdsAsKeys) {
   RunContext ctx;
   mapServicePictures(ctx);
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.itemNames.push_back("Long Sword");
   EventRun run = runLevelEvents(
       ctx, oneEventLevel("Small Town", "\"has_shop\":\"true\",\"shop_cost_modifier\":\"Normal\","
                                        "\"shop_items\":[{\"id\":\"7\",\"name\":\"Long Sword\",\"quantity\":\"3\"},"
@@ -161,7 +157,7 @@ TEST(SmallTownTest, ServiceIdsGoOnPastTheSignedRange) {
   EXPECT_TRUE(contains(run.output, "\"eventType\":\"Tavern\",\n               \"eventID\":\"2147483647\","));
   EXPECT_TRUE(contains(run.output, "\"eventType\":\"Vault\",\n               \"eventID\":\"2147483648\","));
   EXPECT_TRUE(contains(run.output, "\"chains\":{\"tavern\":\"2147483647\",\"vault\":\"2147483648\"}"));
-  EXPECT_EQ(static_cast<uint32_t>(ctx.nextEventId), 2147483649u);
+  EXPECT_EQ(static_cast<uint32_t>(ctx.level.nextEventId), 2147483649u);
 }
 
 // "The highest id plus 1" wraps to -2147483648, and the scan goes on comparing the later ids with
@@ -194,7 +190,7 @@ TEST(SmallTownTest, TheIdCounterWrapsAfterTheLargestId) {
                                          c.vaultId + "\","));
     EXPECT_TRUE(contains(run.output, std::string("\"chains\":{\"tavern\":\"") + c.tavernId + "\",\"vault\":\"" +
                                          c.vaultId + "\"}"));
-    EXPECT_EQ(static_cast<uint32_t>(ctx.nextEventId), c.next);
+    EXPECT_EQ(static_cast<uint32_t>(ctx.level.nextEventId), c.next);
   }
 }
 

@@ -42,7 +42,7 @@ std::string specialItemsParticular(const char* index, const char* type, const ch
 
 TEST(SpecialItemTest, OneElementWithKindIndexAndOperation) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Gem", "gem.png"}, {"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Gem", "gem.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(ctx, oneEvent("Special Items",
                                               "\"special_item_key_quest\":\"special item 7\",\"text\":\"Taken\","
                                               "\"picture\":\"Gem\",\"action\":\"take from party\"",
@@ -97,9 +97,7 @@ TEST(SpecialItemTest, PrefixesAndActions) {
 
 TEST(TakePartyItemsTest, WritesEveryMemberAndTheItemList) {
   RunContext ctx;
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.itemNames.push_back("Long Sword");
   EventRun run = runLevelEvents(
       ctx, oneEvent("TakePartyItems",
                     "\"putItemsInVault\":\"true\",\"whichVault\":\"258\",\"mustHitReturn\":\"1\","

@@ -8,7 +8,7 @@ namespace {
 
 TEST(TavernTest, WritesTalesAndDrinksBySlot) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Barkeep", "barkeep.png"}};
+  ctx.design.artMap.rows = {{"Barkeep", "barkeep.png"}};
   EventRun run = runLevelEvents(ctx,
       "{\"events\":[\n"
       "{\"id\":\"11\",\"type\":\"Tavern\",\"trigger\":\"always\",\n"

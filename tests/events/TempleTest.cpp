@@ -8,7 +8,7 @@ namespace {
 
 TEST(TempleTest, WritesSpellsUpToTheHighestLevel) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Priest", "priest.png"}};
+  ctx.design.artMap.rows = {{"Priest", "priest.png"}};
   EventRun run = runLevelEvents(ctx,
       "{\"events\":[\n"
       "{\"id\":\"8\",\"type\":\"Temple\",\"trigger\":\"always\",\n"

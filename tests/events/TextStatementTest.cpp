@@ -19,7 +19,7 @@ const std::string kQuietTail = "\"force_backup_one_step\":\"0\",\"picture_distan
 
 TEST(TextStatementTest, JoinsMessagesWithCodesAndTakesThePictureFromDetails) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Sign", "sign.png"}, {"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Sign", "sign.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Text Statement",
                     message(1, "Hello", true, false) + message(2, "World", false, true) + message(3, "", false, false) +
@@ -130,7 +130,7 @@ TEST(TextStatementTest, ReportsMissingKeysBeforeThePictureOnly) {
 
 TEST(VaultTest, WritesForceBackupAndVaultZero) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Chest", "chest.png"}, {"Old", "old.png"}};
+  ctx.design.artMap.rows = {{"Chest", "chest.png"}, {"Old", "old.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Vault", "\"force_backup_one_step\":\"yes\",\"text\":\"Your vault\",\"picture\":\"Chest\"",
                     ",\"text\":\"Header\",\"picture\":\"Old\""));

@@ -109,9 +109,7 @@ TEST(MoneyRead, TooFewCoinsEndTheRun) {
 
 TEST(ItemListRead, PositionsAsKeysAndUnknownNamesKeepTheirId) {
   RunContext ctx;
-  ItemRecord sword;
-  sword.name = "Long Sword";
-  ctx.designItems.items.push_back(sword);
+  ctx.design.itemNames.push_back("Long Sword");
   ParsedJson json(R"~({"items":[{"name":"Long Sword","id":"3"},{"name":"Odd Rock","id":"12"},{}]})~");
   JReader cursor = json.cursor();
   ItemList list;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(WhoPaysTest, WritesTeleportsOnlyForTeleportActions) {
   RunContext ctx;
-  ctx.artMap.rows = {{"Toll", "toll.png"}};
+  ctx.design.artMap.rows = {{"Toll", "toll.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Who Pays",
                     "\"success_check\":\"sufficient gems\",\"success_amount\":\"50\",\"success_event\":\"7\","
@@ -100,8 +100,8 @@ std::string checkFlags(int set) {
 
 TEST(WhoTriesTest, WritesEveryMemberAndBothTransfers) {
   RunContext ctx;
-  ctx.currentLevelIndex = 4;
-  ctx.artMap.rows = {{"Wall", "wall.png"}};
+  ctx.level.currentLevelIndex = 4;
+  ctx.design.artMap.rows = {{"Wall", "wall.png"}};
   EventRun run = runLevelEvents(
       ctx, oneEvent("Who Tries",
                     "\"check_operation\":\"compare constitution\",\"check_value\":\"3\","
@@ -166,7 +166,7 @@ TEST(WhoTriesTest, EachCheckTextSetsItsOneFlag) {
 
 TEST(WhoTriesTest, UnknownOrMissingCheckAndByteWrapping) {
   RunContext ctx;
-  ctx.currentLevelIndex = 0;
+  ctx.level.currentLevelIndex = 0;
   EventRun run = runLevelEvents(ctx, oneEvent("Who Tries", ""));
   EXPECT_EQ(run.errors, missing({"check_operation"}) + report("Cannot determine WHO TRIES operation", 3) +
                             missing({"check_value", "num_attempts_allowed", "success_event", "success_action",

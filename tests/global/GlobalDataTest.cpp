@@ -4,7 +4,7 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
@@ -23,9 +23,9 @@ struct GlobalRun {
 GlobalRun runGlobal(std::string_view design, RunContext& ctx, const std::string& folderSuffix = "") {
   ScratchDir out;
   ParsedJson json(design);
-  ctx.outputFolder = out.folder() + folderSuffix;
-  ctx.buildDate = "Jan 2 2026";
-  ctx.buildTime = "08:00:00";
+  ctx.settings.outputFolder = out.folder() + folderSuffix;
+  ctx.design.buildDate = "Jan 2 2026";
+  ctx.design.buildTime = "08:00:00";
   JReader global = json.cursor();
   if (!global.enterObject("global")) global.rewind();
   GlobalRun run;
@@ -45,7 +45,7 @@ GlobalRun runGlobal(std::string_view design, RunContext& ctx, const std::string&
 TEST(WriteGlobalData, WritesTheFileByteForByte) {
   const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/../global/fixtures/basic";
   RunContext ctx;
-  ctx.entryDirectory = {{1, {{3, "North", 9, 9}}}, {2, {{1, "South", 1, 1}, {3, "East", 5, 7}}}};
+  ctx.level.entryDirectory = {{1, {{3, "North", 9, 9}}}, {2, {{1, "South", 1, 1}, {3, "East", 5, 7}}}};
   const GlobalRun run = runGlobal(readFile(dir + "/design.json"), ctx);
   ASSERT_FALSE(run.aborted);
   EXPECT_EQ(run.file, readFile(dir + "/expected/GlobalData.txt"));
@@ -82,7 +82,7 @@ TEST(WriteGlobalData, EntryPointSearchTakesTheLastMatch) {
   };
   for (Case& c : cases) {
     RunContext ctx;
-    ctx.entryDirectory = c.directory;
+    ctx.level.entryDirectory = c.directory;
     const GlobalRun run = runGlobal(R"({"global":{"start_level":2,"start_entrypoint":3}})", ctx);
     EXPECT_EQ(startOf(run.file), c.expected) << c.what;
   }
@@ -92,7 +92,7 @@ TEST(WriteGlobalData, EntryPointSearchTakesTheLastMatch) {
 // missing start level and entry count as 0.
 TEST(WriteGlobalData, MissingKeysAreReportedInOrderAndDefault) {
   RunContext ctx;
-  ctx.entryDirectory = {{0, {{0, "South", 2, 3}}}};
+  ctx.level.entryDirectory = {{0, {{0, "South", 2, 3}}}};
   const GlobalRun run = runGlobal("{\"global\":\n{}}", ctx);
   ASSERT_FALSE(run.aborted);
   std::string expected;
@@ -124,7 +124,7 @@ TEST(WriteGlobalData, FileThatCannotBeCreatedIsFatal) {
   RunContext ctx;
   const GlobalRun run = runGlobal(R"({"global":{}})", ctx, "missing-folder/");
   EXPECT_EQ(run.fatal,
-            "Error: Cannot open output file 'GlobalData.txt'\n" + fileWhereLine(ctx.outputFolder + "GlobalData.txt"));
+            "Error: Cannot open output file 'GlobalData.txt'\n" + fileWhereLine(ctx.settings.outputFolder + "GlobalData.txt"));
   EXPECT_TRUE(run.aborted);
   EXPECT_EQ(run.console, "I am ConvertZORV version 1.0110\n");
 }

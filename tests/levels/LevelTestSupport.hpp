@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "TestSupport.hpp"
-#include "driver/RunContext.hpp"
+#include "art/ArtMap.hpp"
+#include "run/RunContext.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Fatal.hpp"
 
@@ -74,9 +75,9 @@ inline size_t countOf(const std::string& text, std::string_view what) {
 class LevelConversion {
  public:
   explicit LevelConversion(std::string_view design, std::string_view artMap = "") : json_(design) {
-    ctx.outputFolder = out_.folder();
-    ctx.buildDate = "Jan 2 2026";
-    ctx.buildTime = "08:00:00";
+    ctx.settings.outputFolder = out_.folder();
+    ctx.design.buildDate = "Jan 2 2026";
+    ctx.design.buildTime = "08:00:00";
     loadArtMapText(ctx, artMap);
   }
 

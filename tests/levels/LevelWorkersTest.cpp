@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -139,46 +140,64 @@ TEST(LevelWorkers, LeaveWhatConvertingInTurnLeaves) {
                                         overland, level("", 3, "[]", "[" + textEvent + "]"),
                                         level("4", 3, "[" + cell(2, 1, ",\"event_id\":5") + "]")});
 
-  LevelSource tooLarge = level("3", 101, "[]");
-  const std::vector<std::pair<std::string, Design>> cases = {
-      {"cells carried from level to level", {withStamp(carried), artMap, {}, {}}},
+  // Each design is made when its case runs: a table of made designs would hold every case's
+  // temporaries in this one stack frame.
+  const std::vector<std::pair<std::string, std::function<Design()>>> cases = {
+      {"cells carried from level to level", [&] { return Design{withStamp(carried), artMap, {}, {}}; }},
       {"a map too large in the third level",
-       {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[]"), tooLarge,
-                            level("4", 2, "[]")})),
-        artMap,
-        {},
-        {}}},
+       [&] {
+         return Design{withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[]"),
+                                           level("3", 101, "[]"), level("4", 2, "[]")})),
+                       artMap,
+                       {},
+                       {}};
+       }},
       {"a cell outside the grid in the second level",
-       {withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"), level("2", 2, "[" + cell(0, 0) + "," + cell(100, 0) + "]"),
-                            level("3", 2, "[]")})),
-        artMap,
-        {},
-        {}}},
+       [&] {
+         return Design{withStamp(designOf({level("1", 2, "[" + cell(1, 1) + "]"),
+                                           level("2", 2, "[" + cell(0, 0) + "," + cell(100, 0) + "]"),
+                                           level("3", 2, "[]")})),
+                       artMap,
+                       {},
+                       {}};
+       }},
       {"an unsupported event in the second level",
-       {withStamp(designOf({level("1", 2, "[]", "[" + unknownEvent + "]"), level("2", 2, "[]", "[" + tourEvent + "]"),
-                            level("3", 2, "[]")})),
-        artMap,
-        {},
-        {}}},
+       [&] {
+         return Design{withStamp(designOf({level("1", 2, "[]", "[" + unknownEvent + "]"),
+                                           level("2", 2, "[]", "[" + tourEvent + "]"), level("3", 2, "[]")})),
+                       artMap,
+                       {},
+                       {}};
+       }},
       {"the second level's file blocked by a folder",
-       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]"), level("3", 2, "[]")})), artMap, {"Level002.txt"}, {}}},
+       [&] {
+         return Design{withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]"), level("3", 2, "[]")})),
+                       artMap,
+                       {"Level002.txt"},
+                       {}};
+       }},
       {"a level without a map, twice the same id",
-       {withStamp(designOf({level("1", 0, "[]"), level("1", 2, "[" + cell(1, 0) + "]"), level("-1", 1, "[]")})),
-        "",
-        {},
-        {}}},
+       [&] {
+         return Design{
+             withStamp(designOf({level("1", 0, "[]"), level("1", 2, "[" + cell(1, 0) + "]"), level("-1", 1, "[]")})),
+             "",
+             {},
+             {}};
+       }},
       {"level files of an earlier run replaced",
-       {withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]")})),
-        artMap,
-        {},
-        {{"Level001.txt", std::string(200000, 'x')}, {"Level002.txt", "old"}}}},
+       [&] {
+         return Design{withStamp(designOf({level("1", 2, "[]"), level("2", 2, "[]")})),
+                       artMap,
+                       {},
+                       {{"Level001.txt", std::string(200000, 'x')}, {"Level002.txt", "old"}}};
+       }},
   };
   // A level that ends the run may do so before or after the early levels are played back.
   const std::string failing[] = {"a map too large in the third level", "a cell outside the grid in the second level",
                                  "an unsupported event in the second level"};
   for (const auto& [what, design] : cases) {
     const bool fails = std::find(std::begin(failing), std::end(failing), what) != std::end(failing);
-    expectSameRuns(design, what, fails ? Early::Either : Early::Played);
+    expectSameRuns(design(), what, fails ? Early::Either : Early::Played);
   }
 }
 

@@ -56,12 +56,12 @@ TEST(ConvertLevels, TwoLevelsWithOneIdShareTheFileAndBothEnterTheDirectory) {
   const std::string file = conversion.file("Level002.txt");
   EXPECT_NE(file.find("\"name\":\"Second\""), std::string::npos);
   EXPECT_NE(file.find("\"entryPoints\":[]"), std::string::npos);
-  ASSERT_EQ(conversion.ctx.entryDirectory.size(), 2u);
-  EXPECT_EQ(conversion.ctx.entryDirectory[0].levelId, 2);
-  ASSERT_EQ(conversion.ctx.entryDirectory[0].entryPoints.size(), 1u);
-  EXPECT_EQ(conversion.ctx.entryDirectory[0].entryPoints[0].facing, "East");
-  EXPECT_TRUE(conversion.ctx.entryDirectory[1].entryPoints.empty());
-  EXPECT_EQ(conversion.ctx.currentLevelIndex, 1);
+  ASSERT_EQ(conversion.ctx.level.entryDirectory.size(), 2u);
+  EXPECT_EQ(conversion.ctx.level.entryDirectory[0].levelId, 2);
+  ASSERT_EQ(conversion.ctx.level.entryDirectory[0].entryPoints.size(), 1u);
+  EXPECT_EQ(conversion.ctx.level.entryDirectory[0].entryPoints[0].facing, "East");
+  EXPECT_TRUE(conversion.ctx.level.entryDirectory[1].entryPoints.empty());
+  EXPECT_EQ(conversion.ctx.level.currentLevelIndex, 1);
   // Nothing of the longer first file is left behind the second.
   LevelConversion alone(designOf({second}));
   alone.run();
@@ -77,7 +77,7 @@ TEST(ConvertLevels, LevelWithoutIdIsLevelZero) {
   EXPECT_EQ(conversion.console, "Converting level 0\n");
   EXPECT_TRUE(conversion.exists("Level000.txt"));
   EXPECT_NE(conversion.file("Level000.txt").find("\"level\":\"0\""), std::string::npos);
-  EXPECT_EQ(conversion.ctx.currentLevelIndex, -1);
+  EXPECT_EQ(conversion.ctx.level.currentLevelIndex, -1);
   EXPECT_EQ(conversion.errors(), "");
 }
 
@@ -88,7 +88,7 @@ TEST(ConvertLevels, LowestIdWrapsTheLevelIndex) {
   conversion.run();
   ASSERT_FALSE(conversion.aborted);
   EXPECT_TRUE(conversion.exists("Level-2147483648.txt"));
-  EXPECT_EQ(conversion.ctx.currentLevelIndex, 2147483647);
+  EXPECT_EQ(conversion.ctx.level.currentLevelIndex, 2147483647);
 }
 
 TEST(ConvertLevels, FileNamesHaveThreeDigitsAtLeast) {
@@ -141,12 +141,12 @@ TEST(ConvertLevels, LevelFileThatCannotBeCreatedIsFatal) {
   LevelSource source;
   source.id = "5";
   LevelConversion conversion(designOf({source}));
-  conversion.ctx.outputFolder += "missing-folder/";
+  conversion.ctx.settings.outputFolder += "missing-folder/";
   conversion.run();
   EXPECT_EQ(conversion.fatal,
-            "Error: Cannot open output file 'Level005.txt'\n" + fileWhereLine(conversion.ctx.outputFolder + "Level005.txt"));
+            "Error: Cannot open output file 'Level005.txt'\n" + fileWhereLine(conversion.ctx.settings.outputFolder + "Level005.txt"));
   EXPECT_TRUE(conversion.aborted);
-  EXPECT_TRUE(conversion.ctx.entryDirectory.empty());
+  EXPECT_TRUE(conversion.ctx.level.entryDirectory.empty());
 }
 
 // Without "config" every key is looked up in the level object and reported, once per read, in the

@@ -46,8 +46,8 @@ TEST(ReadMapCell, CellsMustLieInsideTheGrid) {
     const std::string& fatal = conversion.fatal;
     EXPECT_EQ(conversion.aborted, !c.accepted) << c.x << "," << c.y;
     if (c.accepted) {
-      EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).zone, 6);
-      EXPECT_EQ(conversion.ctx.cellGrid->at(c.x, c.y).x, c.x);
+      EXPECT_EQ(conversion.ctx.level.cellGrid->at(c.x, c.y).zone, 6);
+      EXPECT_EQ(conversion.ctx.level.cellGrid->at(c.x, c.y).x, c.x);
       EXPECT_EQ(fatal, "");
     } else {
       EXPECT_EQ(fatal, "Error: Cell outside map boundaries\nwhile converting level 1, line 1\n");
@@ -95,9 +95,9 @@ TEST(ReadMapCell, LaterLevelsKeepEarlierCells) {
                       "\"comment EventID = \":\"4\""),
             std::string::npos);
   EXPECT_EQ(file.find("\"zone\":\"5\""), std::string::npos);
-  EXPECT_EQ(conversion.ctx.cellGrid->at(2, 2).zone, 5);
-  EXPECT_EQ(conversion.ctx.cellGrid->at(1, 1).zone, 3);
-  EXPECT_EQ(conversion.ctx.mapWidth, 2);
+  EXPECT_EQ(conversion.ctx.level.cellGrid->at(2, 2).zone, 5);
+  EXPECT_EQ(conversion.ctx.level.cellGrid->at(1, 1).zone, 3);
+  EXPECT_EQ(conversion.ctx.level.mapWidth, 2);
 }
 
 TEST(ReadMapCell, LaterEntryWinsButKeepsAnEarlierEventId) {
@@ -106,7 +106,7 @@ TEST(ReadMapCell, LaterEntryWinsButKeepsAnEarlierEventId) {
                        {"x":0,"y":0,"zone":2}])";
   LevelConversion conversion(designOf({source}));
   conversion.run();
-  const MapCell& cell = conversion.ctx.cellGrid->at(0, 0);
+  const MapCell& cell = conversion.ctx.level.cellGrid->at(0, 0);
   EXPECT_EQ(cell.zone, 2);
   EXPECT_EQ(cell.eventId, 4);
   EXPECT_EQ(cell.blockNorth, "????");
@@ -132,20 +132,20 @@ TEST(ApplyOverlandBackdrops, MarksTheCellThatABlockedNeighbourSideFaces) {
   };
   for (const Case& c : cases) {
     RunContext ctx;
-    ctx.mapWidth = ctx.mapHeight = 3;
+    ctx.level.mapWidth = ctx.level.mapHeight = 3;
     for (int x = 0; x < 4; ++x) {
       for (int y = 0; y < 4; ++y) {
-        MapCell& cell = ctx.cellGrid->at(x, y);
+        MapCell& cell = ctx.level.cellGrid->at(x, y);
         cell.backdrop = "0";
         cell.blockNorth = cell.blockEast = cell.blockSouth = cell.blockWest = "Open";
       }
     }
-    ctx.cellGrid->at(c.x, c.y).*c.side = "Locked";
+    ctx.level.cellGrid->at(c.x, c.y).*c.side = "Locked";
     applyOverlandBackdrops(ctx);
     for (int x = 0; x < 4; ++x) {
       for (int y = 0; y < 4; ++y) {
         const bool marked = x == c.markedX && y == c.markedY;
-        EXPECT_EQ(ctx.cellGrid->at(x, y).backdrop, marked ? "1" : "0") << c.what << " at " << x << "," << y;
+        EXPECT_EQ(ctx.level.cellGrid->at(x, y).backdrop, marked ? "1" : "0") << c.what << " at " << x << "," << y;
       }
     }
   }
@@ -164,16 +164,16 @@ TEST(ApplyOverlandBackdrops, OnlyOverlandLevelsArePassed) {
     const std::string file = conversion.file("Level001.txt");
     const std::string expected = overland ? "1" : "0";
     EXPECT_EQ(countOf(file, "\"background\":\"" + expected + "\""), overland ? 4u : 8u) << overland;
-    EXPECT_EQ(conversion.ctx.cellGrid->at(1, 0).backdrop, expected);
-    EXPECT_EQ(conversion.ctx.cellGrid->at(0, 0).backdrop, "0");
+    EXPECT_EQ(conversion.ctx.level.cellGrid->at(1, 0).backdrop, expected);
+    EXPECT_EQ(conversion.ctx.level.cellGrid->at(0, 0).backdrop, "0");
   }
 }
 
 TEST(WriteMapGrid, LaysOutEachCellOnSevenLines) {
   RunContext ctx;
-  ctx.mapWidth = 2;
-  ctx.mapHeight = 1;
-  MapCell& cell = ctx.cellGrid->at(0, 0);
+  ctx.level.mapWidth = 2;
+  ctx.level.mapHeight = 1;
+  MapCell& cell = ctx.level.cellGrid->at(0, 0);
   cell = MapCell{3, 4, 57, 5, "1", 2, 2, "Open", 1, "Blocked", 1, "Open", 3, "Locked, Key 1"};
   const std::string out = writeJson([&](JWriter& w) {
     w.openObject();

@@ -1,8 +1,8 @@
-#include "driver/Outputs.hpp"
+#include "run/Outputs.hpp"
 
 #include <string>
 
-#include "driver/RunContext.hpp"
+#include "run/RunContext.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
@@ -12,18 +12,18 @@ namespace zorv {
 
 void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
                   std::string_view note) {
-  if (ctx.discardOutputs) {
+  if (ctx.settings.discardOutputs) {
     file.openDiscarded(fileName, mode);
     return;
   }
-  if (file.open(ctx.outputPath(fileName), fileName, mode)) return;
+  if (file.open(ctx.settings.outputPath(fileName), fileName, mode)) return;
   if (!note.empty()) consolePrint(note);
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
 }
 
 void checkOutput(const RunContext& ctx, std::string_view fileName) {
-  if (ctx.discardOutputs) return;
-  const std::string path = ctx.outputPath(fileName);
+  if (ctx.settings.discardOutputs) return;
+  const std::string path = ctx.settings.outputPath(fileName);
   std::string reason;
   if (outputMayBeWritten(path, reason)) return;
   noteFatalWhere(fileWhere(path, reason));
@@ -32,7 +32,7 @@ void checkOutput(const RunContext& ctx, std::string_view fileName) {
 
 void writeJsonHead(const RunContext& ctx, JWriter& writer) {
   writer.openObject();
-  writer.writeString("ZORVExport Version", format("%s:%s", ctx.buildDate.c_str(), ctx.buildTime.c_str()));
+  writer.writeString("ZORVExport Version", format("%s:%s", ctx.design.buildDate.c_str(), ctx.design.buildTime.c_str()));
   writer.writeString("ConverZORV Version", converterVersion);
 }
 
