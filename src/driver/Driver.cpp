@@ -23,7 +23,7 @@
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
-#include "levels/LevelWorkers.hpp"
+#include "levels/EarlyLevels.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // One level converted in two halves, so that levels can be converted side by side
-// (LevelWorkers.hpp): the only thing a level takes from the ones before it is the run-wide cell
+// (LevelScheduler.hpp): the only thing a level takes from the ones before it is the run-wide cell
 // grid, and only the second half reads it.
 #include <cstdint>
 #include <string>

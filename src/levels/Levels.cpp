@@ -10,7 +10,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "levels/LevelHalves.hpp"
-#include "levels/LevelWorkers.hpp"
+#include "levels/LevelScheduler.hpp"
 #include "levels/MapGrid.hpp"
 #include "levels/Zones.hpp"
 #include "platform/Console.hpp"

@@ -10,13 +10,6 @@ namespace zorv {
 
 struct RunContext;
 
-// Converts the levels side by side on ctx.settings.workerCount threads, leaving exactly the files, texts
-// and failures of converting them in turn. False, with nothing done, when that is not worth it
-// (one worker or one level) or no thread could be started: the caller converts them in turn.
-// Levels that ctx.earlyLevels converted while the design was read are played back instead, when
-// they are what the run would convert now.
-bool convertLevelsSideBySide(RunContext& ctx, const JReader& levels);
-
 // Levels converted while the design is still read: as the parse tells of each level it has
 // read, a worker converts it into a temporary file, and nothing of it is shown yet. The levels
 // need the build stamp, the monster names and the items: `prepare` reads those first, into a
