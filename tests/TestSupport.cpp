@@ -196,8 +196,10 @@ ChildResult runConverterChild(const std::vector<std::string>& args, const fs::pa
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
   result.status = killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peakMemoryKb = usage.ru_maxrss;
   return result;
 }
 

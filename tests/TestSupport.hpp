@@ -60,6 +60,8 @@ struct ChildResult {
   int status = -1;  // exit status, or 128 + signal
   std::string out;
   std::string err;
+  // Its peak resident memory in KB (at least this process's, which it had until its exec).
+  long peakMemoryKb = 0;
 };
 struct ChildOptions {
   // Limits of the child: RLIMIT_FSIZE, RLIMIT_AS and RLIMIT_STACK, in bytes.
@@ -100,32 +102,49 @@ class TerminalStdin {
 #endif
 
 // While it lives, takes what the converter shows on this thread in place of the console, laid
-// out as the console would show it: printed text and reports in console(), reports also in the
-// error log, and a fatal error as its banner line in console() and its "Error: " lines (the
-// message box's text on standard error) in errors().
-class ConsoleCapture : public ConsoleSink {
+// out as the console would show it: printed text and problems in console(), problems also in
+// the error log, notes (standard error) and a fatal error's "Error: " lines (the message box's
+// text on standard error) in errors(), the fatal error's banner line in console(). A wait stays
+// a real one (it reads standard input when that is a terminal), and problems go on to the
+// reporter the capture was made under, as a run's reporter passes them on.
+class ConsoleCapture final : public Reporter {
  public:
-  ConsoleCapture() : previous_(threadConsoleSink()) { setThreadConsoleSink(this); }
-  ~ConsoleCapture() override { setThreadConsoleSink(previous_); }
+  ConsoleCapture() : outer_(reporter()), scope_(this) {}
   ConsoleCapture(const ConsoleCapture&) = delete;
   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-  void print(std::string_view text) override { console_ += text; }
-  // A wait stays a real one (it reads standard input when that is a terminal), and problems
-  // go on to the run's diagnostics, as they do from the console.
-  void readLine() override {
-    asTheConsole([] { consoleReadLine(); });
-  }
-  void problem(const Problem& found) override {
-    asTheConsole([&] { reportProblem(found); });
-  }
-  void report(std::string_view text, OutputFile* errorLog) override {
-    console_ += text;
-    if (errorLog) errorLog->write(text);
-  }
-  void fatal(std::string_view message, std::string_view where) override {
-    console_ += std::string(banner) + "\n";
-    errors_ += "Error: " + std::string(message) + "\n" + std::string(where);
+  void deliver(const Report& report) override {
+    switch (report.kind) {
+      case Report::Kind::Text:
+        console_ += report.text;
+        break;
+      case Report::Kind::Note:
+        errors_ += report.text;
+        break;
+      case Report::Kind::Wait:
+        outer_.deliver(report);
+        break;
+      case Report::Kind::Problem: {
+        console_ += report.text;
+        if (report.errorLog && !report.text.empty()) report.errorLog->write(report.text);
+        Report recorded(Report::Kind::Problem);
+        recorded.problem = report.problem;
+        outer_.deliver(recorded);
+        break;
+      }
+      case Report::Kind::Fatal: {
+        console_ += std::string(banner) + "\n";
+        errors_ += "Error: " + std::string(report.text) + "\n" + std::string(report.where);
+#ifndef _WIN32
+        // The box of this system is a wait for Enter, as on the console.
+        if (waitWillRead(report.waitsAllowed)) errors_ += "Press Enter -->";
+        Report wait(Report::Kind::Wait);
+        wait.waitsAllowed = report.waitsAllowed;
+        outer_.deliver(wait);
+#endif
+        break;
+      }
+    }
   }
 
   const std::string& console() const { return console_; }
@@ -135,14 +154,8 @@ class ConsoleCapture : public ConsoleSink {
   std::string takeErrors() { return std::exchange(errors_, std::string()); }
 
  private:
-  template <typename Action>
-  void asTheConsole(Action action) {
-    setThreadConsoleSink(previous_);
-    action();
-    setThreadConsoleSink(this);
-  }
-
-  ConsoleSink* previous_;
+  Reporter& outer_;
+  ReporterScope scope_;
   std::string console_;
   std::string errors_;
 };

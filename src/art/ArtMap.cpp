@@ -37,16 +37,15 @@ bool readPiece(std::FILE* file, std::string& piece) {
 
 // A line of the art map that cannot be read: its console text, and a problem at its line.
 void artMapLineProblem(const char* message, const std::string& line, int32_t lineNumber) {
-  consoleProblem(std::string(message) + ":\n" + line + "\n");
-  reportProblem(Problem{ProblemKind::ArtMapFile, lineNumber, message, true});
+  consoleProblem(Problem{ProblemKind::ArtMapFile, lineNumber, message, true}, std::string(message) + ":\n" + line + "\n");
 }
 
 // A name the art map cannot map: its console line, and a problem at the line of the record or
 // event being converted.
 void artMiss(std::string message) {
-  consoleProblem(message + "\n");
   const int32_t line = conversionPlace().line;
-  reportProblem(Problem{ProblemKind::ArtMapping, line > 0 ? line : 1, std::move(message)});
+  const std::string text = message + "\n";
+  consoleProblem(Problem{ProblemKind::ArtMapping, line > 0 ? line : 1, std::move(message)}, text);
 }
 
 // The strings of one piece; a problem prints the piece and keeps what was read before it.

@@ -123,8 +123,8 @@ void removeTemporariesOfEarlierRuns(const RunContext& ctx) {
       continue;
     }
     if (std::remove(ctx.settings.outputPath(name).c_str()) == 0) {
-      std::fprintf(stderr, "Note: removed %s%s, a temporary file left by an earlier run that was stopped\n",
-                   ctx.settings.outputFolder.c_str(), name.c_str());
+      consoleNote(format("Note: removed %s%s, a temporary file left by an earlier run that was stopped\n",
+                         ctx.settings.outputFolder.c_str(), name.c_str()));
     }
   }
 }
@@ -142,8 +142,8 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
   });
   for (const std::string& name : outputFolderNames(ctx)) {
     if (!isLevelFileName(name) || std::find(written.begin(), written.end(), name) != written.end()) continue;
-    std::fprintf(stderr, "Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
-                 ctx.settings.outputFolder.c_str(), name.c_str());
+    consoleNote(format("Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
+                       ctx.settings.outputFolder.c_str(), name.c_str()));
   }
 }
 
@@ -155,6 +155,7 @@ struct RunState {
   std::string artMapPath;
   OutputFile diagnosticsFile;
   const Diagnostics* diagnostics = nullptr;
+  const RunReporter* reporter = nullptr;
   bool summarized = false;  // the summary is shown and the diagnostics file written
 };
 
@@ -248,7 +249,7 @@ bool finishDiagnostics(RunState& state) {
   std::fflush(stdout);
   const Diagnostics& diagnostics = *state.diagnostics;
   const std::string summary = diagnostics.summary(readingLine(state, diagnostics));
-  std::fwrite(summary.data(), 1, summary.size(), stderr);
+  consoleNote(summary);
   std::fflush(stderr);
   if (!state.diagnosticsFile.isOpen()) return true;
   try {
@@ -462,7 +463,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   consoleReadLine();
   reader.release();
   std::fflush(stdout);
-  return (line.strict || line.check) && reportedProblems() > 0 ? kExitProblems : kExitDone;
+  return (line.strict || line.check) && state.reporter->shownProblems() > 0 ? kExitProblems : kExitDone;
 }
 
 }  // namespace
@@ -487,12 +488,12 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
     std::fflush(stdout);
     return kExitDone;
   }
-  allowConsoleWaits(!line.noPause);
-  clearReportedProblems();
   Diagnostics diagnostics;
-  setRunDiagnostics(&diagnostics);
+  RunReporter runReporter(diagnostics, !line.noPause);
+  const ReporterScope reporting(&runReporter);
   RunState state;
   state.diagnostics = &diagnostics;
+  state.reporter = &runReporter;
   int status = kExitFatal;
   try {
     status = run(line, options, state);
@@ -504,7 +505,6 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   }
   std::fflush(stdout);
   if (!finishDiagnostics(state)) status = kExitFatal;
-  setRunDiagnostics(nullptr);
   return status;
 }
 

@@ -50,17 +50,10 @@ int32_t JReader::reportLine() const {
 void JReader::reportError(std::string_view message, ProblemKind kind) { report(message, reportLine(), kind); }
 
 void JReader::report(std::string_view message, int32_t line, ProblemKind kind) {
-  reportProblem(Problem{kind, line, std::string(message)});
-  countProblem();
   std::string text(message);
   text += '\n';
   text += format("   Error occurred at line number %d\n\n", line);
-  if (ConsoleSink* sink = threadConsoleSink()) {
-    sink->report(text, errorLog_);
-    return;
-  }
-  consolePrint(text);
-  if (errorLog_) errorLog_->write(text);
+  consoleProblem(Problem{kind, line, std::string(message)}, text, errorLog_);
 }
 
 const JNode* JReader::lookup(std::string_view name, NodeId after, NodeId& at) const {

@@ -16,6 +16,7 @@
 #include "json/PieceLexer.hpp"
 #include "json/PieceTokens.hpp"
 #include "json/StreamTokens.hpp"
+#include "json/TextScans.hpp"
 #include "json/TreeBuilder.hpp"
 #include "json/UseMarks.hpp"
 #include "platform/Console.hpp"
@@ -49,6 +50,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 [[maybe_unused]] bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
   return size >= kByteOrderMark.size() && std::memcmp(bytes, kByteOrderMark.data(), kByteOrderMark.size()) == 0;
 }
+
+#ifdef ZORV_FILE_INPUT
+// Where the lexers start on a file to be lexed in pieces: past a byte-order mark. Such a file is
+// lexed so only if its first token is '{', as far as its first bytes tell: the reader's own
+// tokenizer stops on any other at once, where the lexers would take the first piece whole.
+size_t pieceStart(const InputFile& file, bool& inPieces) {
+  unsigned char head[4096];
+  const size_t n = std::min(file.size(), sizeof head);
+  if (!file.read(0, n, head)) return 0;  // cut short meanwhile: the lexers find out
+  const size_t begin = startsWithByteOrderMark(head, n) ? kByteOrderMark.size() : 0;
+  unsigned lines = 0;
+  const size_t pos = textscan::skipWhitespace(head, begin, n, lines);
+  // A carriage return in the last byte is whitespace only before a line feed.
+  if (pos + 1 < n || (pos + 1 == n && (head[pos] != '\r' || n == file.size()))) inPieces = head[pos] == '{';
+  return begin;
+}
+#endif
 
 }  // namespace
 
@@ -205,7 +223,9 @@ int JReader::parse(const ParseOptions& options) {
       const bool large = options.hugePages && size >= kLargeInput;
       bool inPieces = false;
 #ifdef ZORV_FILE_INPUT
+      size_t begin = 0;  // where the lexers start
       inPieces = st.file && options.lexers && size >= options.pieceInput && size < kMaxPieceInput;
+      if (inPieces) begin = pieceStart(file, inPieces);
 #endif
       // Again, now that the size is known: the first chunks are filled like the others.
       if (large) d.clear(true);
@@ -234,10 +254,6 @@ int JReader::parse(const ParseOptions& options) {
       if (inPieces) {
         char* texts = const_cast<char*>(d.text.data());
         noHugePages(texts, d.text.capacity());
-        unsigned char first[3] = {};
-        const size_t firstSize = std::min(size, sizeof first);
-        const bool mark = file.read(0, firstSize, first) && startsWithByteOrderMark(first, firstSize);
-        const size_t begin = mark ? kByteOrderMark.size() : 0;
         const bool largePieces = size >= options.largePieceInput;
         const size_t pieceBytes = largePieces ? options.largePieceBytes : options.pieceBytes;
         lexers = std::make_unique<PieceLexers>(file, begin, texts, pieceBytes, options.lexers);
@@ -280,7 +296,7 @@ int JReader::parse(const ParseOptions& options) {
     stream = std::make_unique<StreamTokens>(st, input_, st.file);
     stream->skipByteOrderMark();
     TreeBuilder<StreamTokens> builder(st, *stream);
-    if (stream->token() != TOpenBrace) st.syntaxFatal(UnexpectedToken, "File missing open '{'");
+    if (!stream->takeOpeningBrace()) st.syntaxFatal(UnexpectedToken, "File missing open '{'");
     builder.parseObject(root, 1);
   }
   complete_ = st.status == 0;

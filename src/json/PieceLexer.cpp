@@ -22,13 +22,16 @@ struct PunctuationKinds {
   LexKind any[256] = {};     // the openers too
   constexpr PunctuationKinds() {
     for (int c = 0; c < 256; ++c) closer[c] = any[c] = kLexEnd;
-    closer[':'] = any[':'] = kLexColon;
-    closer[','] = any[','] = kLexComma;
-    closer['}'] = any['}'] = kLexCloseBrace;
-    closer[']'] = any[']'] = kLexCloseBracket;
-    any['{'] = kLexOpenBrace;
-    any['['] = kLexOpenBracket;
+    closing(':', kLexColon);
+    closing(',', kLexComma);
+    closing('}', kLexCloseBrace);
+    closing(']', kLexCloseBracket);
+    opening('{', kLexOpenBrace);
+    opening('[', kLexOpenBracket);
   }
+  // Keyed by byte value, the way closerKind and punctuationKind look them up.
+  constexpr void closing(unsigned char c, LexKind kind) { closer[c] = any[c] = kind; }
+  constexpr void opening(unsigned char c, LexKind kind) { any[c] = kind; }
 };
 constexpr PunctuationKinds kPunctuation;
 

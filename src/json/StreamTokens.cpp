@@ -185,6 +185,85 @@ Token StreamTokens::bareWord(int c) {
   }
 }
 
+bool StreamTokens::takeOpeningBrace() {
+  // The whitespace before it, as token() skips it.
+  int first = -1;
+  while (first < 0) {
+    unsigned lines = 0;
+    blockPos_ = skipWhitespace(block_, blockPos_, blockCount_, lines);
+    if (lines) st_.countLines(lines);
+    const size_t left = blockCount_ - blockPos_;
+    if (left > 1 || (left == 1 && block_[blockPos_] != '\r')) {
+      first = block_[blockPos_++];
+    } else {
+      blockPos_ = blockCount_;
+      if (!refill()) return false;
+      if (left == 1) {
+        // The next block tells whether the carriage return in the last byte starts the token.
+        if (block_[0] != '\n') {
+          first = '\r';
+        } else {
+          blockPos_ = 1;
+          st_.countLines(1);
+        }
+      }
+    }
+  }
+  if (first == '{') return true;
+  unsigned lines = 0;
+  if (firstTokenEnds(first, lines)) st_.countLines(lines);
+  return false;
+}
+
+// Whether the token that first starts (already taken) ends, or the input does, within
+// kFirstTokenScan bytes, where token() would end it; lines gets the line feeds it takes in.
+// Nothing is kept of its text, and its lines count only once it ends.
+bool StreamTokens::firstTokenEnds(int first, unsigned& lines) {
+  size_t budget = kFirstTokenScan;
+  // The next byte; -1 at the end of the input, -2 once the budget is spent.
+  const auto next = [&]() -> int {
+    if (budget == 0) return -2;
+    --budget;
+    if (blockPos_ == blockCount_ && !refill()) return -1;
+    return block_[blockPos_++];
+  };
+  if (first == '[' || first == ']' || first == '}' || first == ':' || first == ',') return true;
+  if (first == '"') {
+    for (;;) {
+      int c = next();
+      if (c == '"') return true;
+      if (c == '\n') {
+        ++lines;
+        return true;
+      }
+      if (c == '\\') {
+        c = next();
+        if (c == '\n') ++lines;
+      }
+      if (c < 0) return c == -1;
+    }
+  }
+  int c = first;
+  for (;;) {
+    if (c == '\\') {
+      c = next();
+      if (c < 0) return c == -1;
+      if (c == '\n') ++lines;
+    }
+    do {
+      c = next();
+    } while (c >= 0 && !kStops.inWord[c]);
+    while (c == '\r') c = next();  // a carriage return ends the word only before a line feed
+    if (c < 0) return c == -1;
+    if (c == '\n') {
+      ++lines;
+      return true;
+    }
+    if (c == ' ' || c == '\t' || c == ']' || c == '}' || c == ':' || c == ',') return true;
+    // A backslash, or a byte after carriage returns: the word goes on.
+  }
+}
+
 // The runs of plain members and elements. Each one is scanned ahead in the block with no effect
 // on the tokens, and taken only when whole; anything else (the block's end, an escape, a
 // carriage return, a nested value, every syntax error) is left where it starts, for the tokens

@@ -22,6 +22,12 @@ class StreamTokens {
   StreamTokens& operator=(const StreamTokens&) = delete;
 
   void skipByteOrderMark();
+  // Takes the first token when it is '{', as token() would. Any other cannot start the design
+  // (false): it is only scanned to where token() would end it, for the line feeds it takes in,
+  // and one that runs on for kFirstTokenScan bytes (the NULs of a device or of a sparse file) is
+  // left on the line it starts on, so that the parse fails at once whatever follows.
+  bool takeOpeningBrace();
+  static constexpr size_t kFirstTokenScan = size_t{1} << 20;
   Token token(bool name = false);
   // Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
   Token tokenQuick() {
@@ -69,6 +75,7 @@ class StreamTokens {
   int nextChar();
   Token quotedString(bool name);
   Token bareWord(int first);
+  bool firstTokenEnds(int first, unsigned& lines);
 
   ParseState& st_;
   std::FILE* const input_;

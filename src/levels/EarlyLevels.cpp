@@ -16,14 +16,9 @@ namespace zorv {
 namespace {
 
 // What the preparation shows or reports is the real run's to show: here it is dropped.
-class Silent : public ConsoleSink {
+class Silent final : public Reporter {
  public:
-  void print(std::string_view) override {}
-  void readLine() override {}
-  void report(std::string_view, OutputFile*) override {}
-  void fatal(std::string_view, std::string_view) override {}
-  void problem(const Problem&) override {}
-  void counted() override {}
+  void deliver(const Report&) override {}
 };
 
 }  // namespace
@@ -102,15 +97,13 @@ void EarlyLevels::startWork() {
   work_->pool = std::make_unique<LevelWorkers>(*ctx_->level.cellGrid, work_->shared, SIZE_MAX);
   work_->pool->start(workers_, [this] {
     Silent silent;
-    setThreadConsoleSink(&silent);
-    bool ok = true;
+    const ReporterScope silenced(&silent);
     try {
       prepare_(*ctx_, prepareCursors_);
     } catch (...) {
-      ok = false;
+      return false;
     }
-    setThreadConsoleSink(nullptr);
-    return ok;
+    return true;
   }, [this] { return faultAhead_.step(); });
   if (!work_->pool->started()) throw ConversionAbort{};
 }

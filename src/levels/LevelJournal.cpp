@@ -2,13 +2,20 @@
 
 #include <utility>
 
-#include "platform/OutputFile.hpp"
 
 namespace zorv {
 
-void LevelJournal::problem(const Problem& found) {
-  Entry entry{Entry::Diagnosed, {}, nullptr};
-  entry.problem = found;
+void LevelJournal::deliver(const Report& report) {
+  if (report.kind == Report::Kind::Fatal) {
+    fatalMessage_ = std::string(report.text);
+    fatalWhere_ = std::string(report.where);
+    return;
+  }
+  Entry entry(Entry::Reported, std::string(report.text));
+  entry.reported = report.kind;
+  entry.errorLog = report.errorLog;
+  entry.waitsAllowed = report.waitsAllowed;
+  if (report.problem) entry.problem = *report.problem;
   publish(std::move(entry));
 }
 
@@ -37,27 +44,11 @@ bool LevelJournal::take(std::vector<Entry>& batch, bool& ended) {
 }
 
 void LevelJournal::show(Entry& e) {
-  switch (e.kind) {
-    case Entry::Print:
-      consolePrint(e.text);
-      break;
-    case Entry::ReadLine:
-      consoleReadLine();
-      break;
-    case Entry::Report:
-      consolePrint(e.text);
-      if (e.errorLog) e.errorLog->write(e.text);
-      break;
-    case Entry::Counted:
-      countProblem();
-      break;
-    case Entry::Diagnosed:
-      if (Diagnostics* diagnostics = runDiagnostics()) diagnostics->add(std::move(e.problem));
-      break;
-    case Entry::Open:
-    case Entry::Close:
-      break;
-  }
+  Report r(e.reported, e.text);
+  r.errorLog = e.errorLog;
+  r.waitsAllowed = e.waitsAllowed;
+  if (e.problem) r.problem = &*e.problem;
+  reporter().deliver(r);
 }
 
 }  // namespace zorv

@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
+#include "platform/Reporter.hpp"
 
 namespace zorv {
 
@@ -25,23 +26,16 @@ struct LevelsShared {
   bool stopping = false;
 };
 
-class LevelJournal : public ConsoleSink {
+class LevelJournal final : public Reporter {
  public:
   explicit LevelJournal(LevelsShared& shared) : shared_(shared) {}
 
-  void print(std::string_view text) override { add(Entry::Print, text); }
-  void readLine() override { add(Entry::ReadLine, {}); }
-  void report(std::string_view text, OutputFile* errorLog) override { add(Entry::Report, text, errorLog); }
-  void fatal(std::string_view message, std::string_view where) override {
-    fatalMessage_ = std::string(message);
-    fatalWhere_ = std::string(where);
-  }
-  void problem(const Problem& found) override;
-  void counted() override { add(Entry::Counted, {}); }
+  // A fatal error is kept apart: the main thread raises it again when it comes to it.
+  void deliver(const Report& report) override;
 
   // On the worker: where the level's file is opened (by its name) and closed.
-  void opened(std::string_view fileName) { add(Entry::Open, fileName); }
-  void closed() { add(Entry::Close, {}); }
+  void opened(std::string_view fileName) { publish(Entry(Entry::Open, std::string(fileName))); }
+  void closed() { publish(Entry(Entry::Close)); }
   // On the worker: the level failed, and nothing more comes.
   void ended();
 
@@ -73,15 +67,16 @@ class LevelJournal : public ConsoleSink {
 
  private:
   struct Entry {
-    enum Kind { Print, ReadLine, Report, Counted, Diagnosed, Open, Close } kind;
+    enum Kind { Reported, Open, Close };
+    explicit Entry(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
+    Kind kind;
+    Report::Kind reported = Report::Kind::Text;
     std::string text;
     OutputFile* errorLog = nullptr;
-    Problem problem = {};  // Diagnosed
+    bool waitsAllowed = true;
+    std::optional<Problem> problem;
   };
 
-  void add(Entry::Kind kind, std::string_view text, OutputFile* errorLog = nullptr) {
-    publish(Entry{kind, std::string(text), errorLog});
-  }
   void publish(Entry entry);
   // Waits for entries and takes them; false when none will come (ended: the level failed).
   bool take(std::vector<Entry>& batch, bool& ended);

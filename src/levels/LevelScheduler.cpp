@@ -24,23 +24,23 @@ void LevelJob::raise() {
 template <typename Step>
 void LevelJob::run(Step step) {
   if (failed_) return;
-  setThreadConsoleSink(&journal_);
-  try {
-    step();
-  } catch (const ConversionAbort&) {
-    // fatalError leaves its message; any other abort is raised again as it is.
-    if (!journal_.fatalMessage()) error_ = std::current_exception();
-    failed_ = true;
-  } catch (...) {
-    error_ = std::current_exception();
-    failed_ = true;
+  {
+    const ReporterScope journaled(&journal_);
+    try {
+      step();
+    } catch (const ConversionAbort&) {
+      // fatalError leaves its message; any other abort is raised again as it is.
+      if (!journal_.fatalMessage()) error_ = std::current_exception();
+      failed_ = true;
+    } catch (...) {
+      error_ = std::current_exception();
+      failed_ = true;
+    }
   }
-  setThreadConsoleSink(nullptr);
   if (!failed_) return;
   file_.abandon();
   journal_.ended();
 }
-
 
 void LevelJob::start() {
   run([this] {

@@ -1,6 +1,5 @@
 #include "platform/Console.hpp"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -10,6 +9,9 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -37,31 +39,7 @@ std::string format(const char* fmt, ...) {
 }
 
 namespace {
-thread_local ConsoleSink* currentSink = nullptr;
-}  // namespace
-
-ConsoleSink* threadConsoleSink() { return currentSink; }
-void setThreadConsoleSink(ConsoleSink* sink) { currentSink = sink; }
-
-void consolePrint(std::string_view text) {
-  if (currentSink) {
-    currentSink->print(text);
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void consolePrintf(const char* fmt, ...) {
-  std::va_list args;
-  va_start(args, fmt);
-  std::string s = vformat(fmt, args);
-  va_end(args);
-  consolePrint(s);
-}
-
-namespace {
-std::atomic<long> problems{0};
-std::atomic<bool> waitsAllowed{true};
+thread_local Reporter* current = nullptr;
 
 bool stdinIsTerminal() {
 #ifdef _WIN32
@@ -71,45 +49,73 @@ bool stdinIsTerminal() {
   return isatty(0) == 1;
 #endif
 }
-}  // namespace
 
-void ConsoleSink::counted() { problems.fetch_add(1, std::memory_order_relaxed); }
-
-void countProblem() {
-  if (currentSink) {
-    currentSink->counted();
-    return;
-  }
-  problems.fetch_add(1, std::memory_order_relaxed);
-}
-long reportedProblems() { return problems.load(std::memory_order_relaxed); }
-void clearReportedProblems() { problems.store(0, std::memory_order_relaxed); }
-
-void consoleProblem(std::string_view text) {
-  countProblem();
-  consolePrint(text);
-}
-
-void allowConsoleWaits(bool allowed) { waitsAllowed.store(allowed); }
-
-bool waitWillRead() { return waitsAllowed.load() && stdinIsTerminal(); }
-
-void consoleReadLine() {
-  if (currentSink) {
-    currentSink->readLine();
-    return;
-  }
+void readLineNow(bool waitsAllowed) {
   std::fflush(stdout);
-  if (!waitWillRead()) return;
+  if (!waitWillRead(waitsAllowed)) return;
   int c;
   do {
     c = std::fgetc(stdin);
   } while (c != EOF && c != '\n');
 }
+}  // namespace
+
+Reporter& reporter() {
+  static ConsoleReporter console;
+  return current ? *current : console;
+}
+Reporter* ownReporter() { return current; }
+void setReporter(Reporter* r) { current = r; }
+
+void ConsoleReporter::deliver(const Report& r) {
+  switch (r.kind) {
+    case Report::Kind::Text:
+      std::fwrite(r.text.data(), 1, r.text.size(), stdout);
+      break;
+    case Report::Kind::Wait:
+      readLineNow(r.waitsAllowed);
+      break;
+    case Report::Kind::Note:
+      std::fwrite(r.text.data(), 1, r.text.size(), stderr);
+      break;
+    case Report::Kind::Problem:
+      std::fwrite(r.text.data(), 1, r.text.size(), stdout);
+      if (r.errorLog && !r.text.empty()) r.errorLog->write(r.text);
+      break;
+    case Report::Kind::Fatal:
+      std::fwrite(banner.data(), 1, banner.size(), stdout);
+      std::fputc('\n', stdout);
+      showMessageBox(r.text, "Error", r.where, r.waitsAllowed);
+      break;
+  }
+}
+
+void consolePrint(std::string_view text) { reporter().deliver(Report(Report::Kind::Text, text)); }
+
+void consolePrintf(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  std::string s = vformat(fmt, args);
+  va_end(args);
+  consolePrint(s);
+}
+
+void consoleNote(std::string_view text) { reporter().deliver(Report(Report::Kind::Note, text)); }
+
+void consoleProblem(const Problem& problem, std::string_view text, OutputFile* errorLog) {
+  Report r(Report::Kind::Problem, text);
+  r.problem = &problem;
+  r.errorLog = errorLog;
+  reporter().deliver(r);
+}
+
+void consoleReadLine() { reporter().deliver(Report(Report::Kind::Wait)); }
+
+bool waitWillRead(bool waitsAllowed) { return waitsAllowed && stdinIsTerminal(); }
 
 bool messageBoxWanted(unsigned long consoleProcesses) { return consoleProcesses == 1; }
 
-void showMessageBox(std::string_view text, std::string_view title, std::string_view where) {
+void showMessageBox(std::string_view text, std::string_view title, std::string_view where, bool waitsAllowed) {
   std::fflush(stdout);
   std::string lines(title);
   lines += ": ";
@@ -119,6 +125,7 @@ void showMessageBox(std::string_view text, std::string_view title, std::string_v
   std::fwrite(lines.data(), 1, lines.size(), stderr);
   std::fflush(stderr);
 #ifdef _WIN32
+  (void)waitsAllowed;
   DWORD attached[2];
   if (messageBoxWanted(GetConsoleProcessList(attached, 2))) {
     std::string t(text), caption(title);
@@ -126,11 +133,11 @@ void showMessageBox(std::string_view text, std::string_view title, std::string_v
   }
 #else
   // The box of this system is a wait for Enter: say so, or the program looks frozen.
-  if (waitWillRead()) {
+  if (waitWillRead(waitsAllowed)) {
     std::fputs("Press Enter -->", stderr);
     std::fflush(stderr);
   }
-  consoleReadLine();
+  readLineNow(waitsAllowed);
 #endif
 }
 

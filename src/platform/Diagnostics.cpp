@@ -24,8 +24,6 @@ std::string counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-Diagnostics* runWide = nullptr;
-
 }  // namespace
 
 void Diagnostics::add(Problem problem) {
@@ -76,15 +74,26 @@ std::string Diagnostics::summary(std::string_view readingLine) const {
   return text;
 }
 
-void reportProblem(Problem problem) {
-  if (ConsoleSink* sink = threadConsoleSink()) {
-    sink->problem(problem);
-  } else if (runWide) {
-    runWide->add(std::move(problem));
-  }
+void reportProblem(const Problem& problem) {
+  Report r(Report::Kind::Problem);
+  r.problem = &problem;
+  reporter().deliver(r);
 }
 
-void setRunDiagnostics(Diagnostics* diagnostics) { runWide = diagnostics; }
-Diagnostics* runDiagnostics() { return runWide; }
+void RunReporter::deliver(const Report& report) {
+  if (report.kind == Report::Kind::Problem && report.problem) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    diagnostics_.add(*report.problem);
+    if (!report.text.empty()) ++shown_;
+  }
+  Report passed = report;
+  passed.waitsAllowed = report.waitsAllowed && waitsAllowed_;
+  outer_.deliver(passed);
+}
+
+long RunReporter::shownProblems() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shown_;
+}
 
 }  // namespace zorv

@@ -1,12 +1,14 @@
 #pragma once
 // Every problem a run reports, in the order the console shows it: for the diagnostics file
 // (one "<path>:<line>: <severity>: <message>" line each, as editors read them) and the summary
-// on standard error. Like console texts, the problems of a thread that has a console sink go
-// through the sink, which passes them on in the console's order.
+// on standard error. A problem reaches the run's Diagnostics through the thread's reporter.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Reporter.hpp"
 
 namespace zorv {
 
@@ -46,11 +48,25 @@ class Diagnostics {
   int counts_[kProblemKinds] = {};
 };
 
-// Records a problem of the calling thread: through its console sink when it has one, else in
-// the run's recorder (none installed: nowhere).
-void reportProblem(Problem problem);
-// The run's recorder, set by the driver on the main thread for the run; null removes it.
-void setRunDiagnostics(Diagnostics* diagnostics);
-Diagnostics* runDiagnostics();
+// Records a problem of the calling thread, through its reporter, without showing it.
+void reportProblem(const Problem& problem);
+
+// A run's reporter: records every problem in the run's diagnostics and counts the ones shown
+// (the run's problems for --strict), then passes every report on to the reporter the run
+// started under; a wait only when the run allows waits.
+class RunReporter final : public Reporter {
+ public:
+  RunReporter(Diagnostics& diagnostics, bool waitsAllowed)
+      : diagnostics_(diagnostics), waitsAllowed_(waitsAllowed), outer_(reporter()) {}
+  void deliver(const Report& report) override;
+  long shownProblems() const;
+
+ private:
+  Diagnostics& diagnostics_;
+  const bool waitsAllowed_;
+  Reporter& outer_;
+  mutable std::mutex mutex_;  // lexers on other threads may report too
+  long shown_ = 0;
+};
 
 }  // namespace zorv

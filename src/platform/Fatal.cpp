@@ -7,7 +7,6 @@
 
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
-#include "platform/Version.hpp"
 
 namespace zorv {
 
@@ -70,13 +69,9 @@ void fatalError(std::string_view message, std::string_view where) {
   reportProblem(Problem{ProblemKind::Fatal, line > 0 ? line : 1, std::string(message)});
   std::string lines(where);
   lines += takeFatalWhere();
-  if (ConsoleSink* sink = threadConsoleSink()) {
-    sink->fatal(message, lines);
-    throw ConversionAbort{};
-  }
-  consolePrint(banner);
-  consolePrint("\n");
-  showMessageBox(message, "Error", lines);
+  Report r(Report::Kind::Fatal, message);
+  r.where = lines;
+  reporter().deliver(r);
   throw ConversionAbort{};
 }
 

@@ -9,6 +9,8 @@
 #include <sched.h>
 #endif
 
+#include "platform/Reporter.hpp"
+
 namespace zorv {
 
 unsigned processorCount() {
@@ -48,9 +50,12 @@ unsigned WorkerThreads::start(unsigned count, std::function<void(unsigned)> body
 
 unsigned WorkerThreads::more(unsigned count) {
   threads_.reserve(threads_.size() + count);
+  // What a worker shows or reports goes where its maker's would.
+  Reporter* const maker = ownReporter();
   for (auto i = static_cast<unsigned>(threads_.size()), end = i + count; i < end; ++i) {
     try {
-      threads_.emplace_back([this, i] {
+      threads_.emplace_back([this, i, maker] {
+        setReporter(maker);
         try {
           body_(i);
         } catch (...) {

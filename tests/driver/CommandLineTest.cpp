@@ -27,15 +27,13 @@ struct RunResult {
   std::string err;
 };
 
-// The process's own streams, not a console sink: a run writes some texts (usage, the notes on an
-// earlier run's files) straight to standard error.
+// Everything a run shows, usage and notes included, leaves through the reporter it runs under.
 RunResult runWith(const std::vector<std::string>& args, const RunOptions& options = {}) {
   RunResult run;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   run.status = runConverter(args, options);
-  run.err = testing::internal::GetCapturedStderr();
-  run.out = testing::internal::GetCapturedStdout();
+  run.err = capture.takeErrors();
+  run.out = capture.takeConsole();
   return run;
 }
 

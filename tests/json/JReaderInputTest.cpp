@@ -20,6 +20,7 @@
 
 #include "TestSupport.hpp"
 #include "json/PieceLexer.hpp"
+#include "json/StreamTokens.hpp"
 #include "platform/Fatal.hpp"
 
 #ifndef _WIN32
@@ -371,6 +372,85 @@ TEST(JReaderInput, RandomInputsInPiecesAndStreamAgree) {
     for (size_t k = 0; k < length; ++k) json += alphabet[random() % sizeof alphabet];
     SCOPED_TRACE(json);
     expectSame(json, inPieces(1 + random() % 12, 2));
+  }
+}
+
+// A first token other than '{' fails the parse at once, whatever follows it and however the
+// input is read: one that a design could start with on the line where the tokenizer ends it
+// (the line feeds it takes in counted), one that runs on (the NULs of a device, of a file with a
+// hole) on the line it starts on, without reading on to the input's end.
+TEST(JReaderInput, AFirstTokenOtherThanABraceFailsAtOnce) {
+  const std::string runOn(StreamTokens::kFirstTokenScan + 1, '\0');
+  struct Case {
+    std::string json;
+    int line;  // of the report; 0: none, the design is read
+  };
+  const Case cases[] = {
+      {"\0{\"a\":1}\n"s, 1},
+      {"[{\"a\":1}]\n", 1},
+      {"x\n{\"a\":1}\n", 2},  // the line feed that ends the word
+      {"\"text\"\n{\"a\":1}\n", 1},
+      {"\xEF\xBB\xBFx\n{\"a\":1}\n", 2},
+      {"\xEF\xBB\xBF{\"a\":1}\n", 0},
+      {"\n\r\n\t\"two\nlines\"}", 4},  // a string stops on its line feed
+      {"w\\\nx\\\ny z\n", 3},            // escaped line feeds in a word
+      {"", 1},
+      {" \n\r\n", 3},
+      {"\r", 1},
+      // A carriage return in a block's last byte: whitespace before a line feed, else a word.
+      {std::string(999, ' ') + "\r\nx\n{}", 3},
+      {std::string(999, ' ') + "\rx\n{}", 2},
+      {std::string(999, ' ') + "\r", 1},
+      {"\n" + runOn + "\n\n{\"a\":1}", 2},
+      {"\n\"" + runOn + "\n{\"a\":1}", 2},
+      {"\n\\\n" + std::string(StreamTokens::kFirstTokenScan, 'w') + "\n{\"a\":1}", 2},
+      {"\n" + runOn + runOn + runOn + runOn, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.json.substr(0, 20)) + " of " + std::to_string(c.json.size()) + " bytes");
+    for (const ParseOptions& how : {inPieces(0, 0), inPieces(64, 2)}) {
+      expectSame(c.json, how);
+      const Outcome o = parseFile(c.json, how);
+      if (c.line == 0) {
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.console, "");
+        continue;
+      }
+      EXPECT_TRUE(o.aborted);
+      EXPECT_EQ(o.status, JReader::UnexpectedToken);
+      EXPECT_EQ(o.errorText, "File missing open '{'");
+      EXPECT_EQ(o.console, consoleReport("File missing open '{'", c.line));
+      EXPECT_EQ(o.tree, "<=@1>");
+      if (c.json.size() > 2 * StreamTokens::kFirstTokenScan) {
+        EXPECT_LT(static_cast<size_t>(o.position), c.json.size() / 2);
+      }
+    }
+  }
+  // The line feeds before a short first token, and in it, as the progress lines count them.
+  std::string lines = "w";
+  for (int i = 0; i < 1200; ++i) lines += "\\\n";
+  const Outcome o = parseMemory(std::string(1500, '\n') + lines + "\n{}");
+  EXPECT_EQ(o.console, "1000 lines\n2000 lines\n" + consoleReport("File missing open '{'", 2702));
+}
+
+// The line of the report on a short first token other than '{' is where the lexers, which
+// take the input as the reader's own tokenizer does, end that token.
+TEST(JReaderInput, AFirstTokenOtherThanABraceEndsWhereTheLexersEndIt) {
+  const char alphabet[] = {'}', '[', ']', ':', ',', '"', '"', '\\', '\n', '\n', ' ', '\t', '\r', 'a', '7', '\0'};
+  std::mt19937 random(20261227);
+  for (int i = 0; i < 400; ++i) {
+    std::string json = i % 4 == 0 ? std::string(990 + random() % 20, ' ') : "";
+    const size_t length = random() % 40;
+    for (size_t k = 0; k < length; ++k) json += alphabet[random() % sizeof alphabet];
+    SCOPED_TRACE(testing::PrintToString(json));
+    LexPiece piece;
+    piece.end = json.size();
+    std::vector<char> texts(json.size() + 1);
+    lexPiece(reinterpret_cast<const unsigned char*>(json.data()), true, texts.data(), piece);
+    const LexToken& first = piece.tokens.front();
+    expectSame(json, inPieces(0, 0));
+    const Outcome o = parseMemory(json);
+    EXPECT_EQ(o.console, consoleReport("File missing open '{'", 1 + static_cast<int>(first.lineFeeds)));
   }
 }
 
