@@ -118,6 +118,9 @@ class ConsoleCapture final : public Reporter {
       case Report::Kind::Text:
         console_ += report.text;
         break;
+      case Report::Kind::Trace:
+        traces_.emplace_back(report.text);
+        break;
       case Report::Kind::Note:
         errors_ += report.text;
         break;
@@ -148,6 +151,8 @@ class ConsoleCapture final : public Reporter {
   }
 
   const std::string& console() const { return console_; }
+  // How the run went about its work (Report::Kind::Trace), in order.
+  const std::vector<std::string>& traces() const { return traces_; }
   const std::string& errors() const { return errors_; }
   // What was shown so far, which is then forgotten.
   std::string takeConsole() { return std::exchange(console_, std::string()); }
@@ -158,6 +163,7 @@ class ConsoleCapture final : public Reporter {
   ReporterScope scope_;
   std::string console_;
   std::string errors_;
+  std::vector<std::string> traces_;
 };
 
 // A parsed document held in a temporary file. The reader's reports go to an error log in

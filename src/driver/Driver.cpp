@@ -18,6 +18,8 @@
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/CommandLine.hpp"
+#include "driver/EarlierRuns.hpp"
+#include "driver/UnusedMembers.hpp"
 #include "run/Outputs.hpp"
 #include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
@@ -83,70 +85,6 @@ void walkNames(JReader& cursor, const char* list) {
   cursor.forEachElement([](JReader& element) { (void)element.getString("name"); });
 }
 
-// The names of the files in the output folder.
-std::vector<std::string> outputFolderNames(const RunContext& ctx) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  std::error_code ec;
-  const fs::path folder = fs::u8path(ctx.settings.outputFolder.empty() ? std::string(".") : ctx.settings.outputFolder);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    names.push_back(it->path().filename().u8string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// "Level%03d.txt" for some id.
-bool isLevelFileName(const std::string& name) {
-  int id = 0;
-  char tail = 0;
-  return std::sscanf(name.c_str(), "Level%d.tx%c", &id, &tail) == 2 && tail == 't' && format("Level%03d.txt", id) == name;
-}
-
-// A run stopped part-way (killed, or its machine stopped) may leave the temporary files its outputs
-// were written under: "<output>.<number>.part". They are no one's but this program's. (The
-// diagnostics file's is made again, under the same name, before this.)
-void removeTemporariesOfEarlierRuns(const RunContext& ctx) {
-  static const std::string_view kOutputs[] = {"monsters.txt",   "spells.txt",  "items.txt",
-                                              "GlobalData.txt", "Classes.txt", "JReaderErrors.txt"};
-  for (const std::string& name : outputFolderNames(ctx)) {
-    constexpr std::string_view kPart = ".part";
-    if (name.size() <= kPart.size() || name.compare(name.size() - kPart.size(), kPart.size(), kPart) != 0) continue;
-    const std::string stem = name.substr(0, name.size() - kPart.size());
-    const size_t dot = stem.find_last_of('.');
-    if (dot == std::string::npos || dot + 1 == stem.size() ||
-        stem.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
-      continue;
-    }
-    const std::string output = stem.substr(0, dot);
-    if (!isLevelFileName(output) && std::find(std::begin(kOutputs), std::end(kOutputs), output) == std::end(kOutputs)) {
-      continue;
-    }
-    if (std::remove(ctx.settings.outputPath(name).c_str()) == 0) {
-      consoleNote(format("Note: removed %s%s, a temporary file left by an earlier run that was stopped\n",
-                         ctx.settings.outputFolder.c_str(), name.c_str()));
-    }
-  }
-}
-
-// Level files in the output folder that this design does not write are named on standard
-// error: a design that lost levels leaves the earlier run's files beside the new ones, and
-// they are the user's to remove.
-void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
-  std::vector<std::string> written;
-  JReader levels(root);
-  levels.optional = true;
-  levels.forEachElement("levels", [&](JReader& level) {
-    level.optional = true;
-    written.push_back(format("Level%03d.txt", level.getInt("id")));
-  });
-  for (const std::string& name : outputFolderNames(ctx)) {
-    if (!isLevelFileName(name) || std::find(written.begin(), written.end(), name) != written.end()) continue;
-    consoleNote(format("Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
-                       ctx.settings.outputFolder.c_str(), name.c_str()));
-  }
-}
-
 // How far a run got, for what it says when it ends.
 struct RunState {
   enum Reading { NotRead, InParse, Stopped, ReadToEnd } reading = NotRead;
@@ -158,62 +96,6 @@ struct RunState {
   const RunReporter* reporter = nullptr;
   bool summarized = false;  // the summary is shown and the diagnostics file written
 };
-
-// The tree gives a bare word at the end of a line the line after it (and an object the line of
-// its brace): a member whose line does not hold its quoted name, where the line before does, is
-// put on the line before. The design is read again for those lines only.
-void placeOnNameLines(const std::string& path, std::vector<UseMarks::Unused>& unused) {
-  std::vector<int32_t> wanted;
-  for (const UseMarks::Unused& u : unused) {
-    wanted.push_back(u.line);
-    wanted.push_back(u.line - 1);
-  }
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  std::string ignored;
-  FilePtr file = openForReading(path, ignored);
-  if (!file) return;
-  std::unordered_map<int32_t, std::string> lines;
-  std::vector<char> block(1 << 16);
-  int32_t line = 1;
-  size_t next = 0;
-  while (next < wanted.size() && wanted[next] < line) ++next;
-  while (next < wanted.size()) {
-    const size_t n = std::fread(block.data(), 1, block.size(), file.get());
-    if (n == 0) break;
-    for (size_t i = 0; i < n && next < wanted.size();) {
-      const void* lf = std::memchr(block.data() + i, '\n', n - i);
-      const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block.data()) : n;
-      if (line == wanted[next]) lines[line].append(block.data() + i, end - i);
-      if (!lf) break;
-      if (line == wanted[next]) ++next;
-      ++line;
-      i = end + 1;
-    }
-  }
-  auto holds = [&](int32_t at, const std::string& quoted) {
-    auto it = lines.find(at);
-    return it != lines.end() && it->second.find(quoted) != std::string::npos;
-  };
-  for (UseMarks::Unused& u : unused) {
-    const std::string quoted = "\"" + u.name + "\"";
-    if (!holds(u.line, quoted) && holds(u.line - 1, quoted)) --u.line;
-  }
-}
-
-// After the conversion: each member of the design that no lookup found, at its own line, with
-// the name a lookup in the same object missed when it is near enough to be meant.
-void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
-  const UseMarks* marks = reader.useMarks();
-  if (!marks) return;
-  std::vector<UseMarks::Unused> members = marks->unusedMembers(reader.doc());
-  if (!members.empty()) placeOnNameLines(designPath, members);
-  for (const UseMarks::Unused& unused : members) {
-    std::string message = "member \"" + unused.name + "\" is not used";
-    if (!unused.suggestion.empty()) message += "; did you mean \"" + unused.suggestion + "\"?";
-    reportProblem(Problem{ProblemKind::UnusedMember, unused.line, std::move(message)});
-  }
-}
 
 // The first problem of a kind, or null.
 const Problem* firstOf(const Diagnostics& diagnostics, ProblemKind kind) {
@@ -311,7 +193,6 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
     const unsigned workersAfter = std::min(ctx.settings.workerCount, threadsForSize + parseOptions.lexers);
     early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers,
                                           std::max(workers, workersAfter));
-    early->playedFlag = options.earlyLevelsPlayed;
     parseOptions.watcher = early.get();
     parseOptions.faultAhead = early->faultAhead();
     parseOptions.watchedList = "levels";

@@ -8,7 +8,6 @@ namespace zorv {
 struct RunOptions {
   unsigned workers = 0;  // threads at once; 0: one per processor this process may use
   bool earlyLevels = true;  // with several workers, levels converted while the design is read
-  bool* earlyLevelsPlayed = nullptr;  // for tests: set to whether such levels were played back
 };
 
 // The whole run: arguments without the program name (options included). Returns the process

@@ -133,7 +133,7 @@ bool EarlyLevels::playBack(RunContext& ctx, const JReader& levels) {
   walk.optional = true;
   while (walk.nextElement()) listed.push_back(walk.elementNode());
   if (listed != elements_) return false;
-  if (playedFlag) *playedFlag = true;
+  reporter().deliver(Report(Report::Kind::Trace, "early levels played back"));
   pool.playBack(ctx);
   ctx.level.cellGrid = std::move(ctx_->level.cellGrid);
   return true;

@@ -42,7 +42,6 @@ class EarlyLevels final : public ParseWatcher {
   bool playBack(RunContext& ctx, const JReader& levels);
   // Stops the work and removes what it wrote.
   void abandon();
-  bool* playedFlag = nullptr;  // for tests: set when the early levels are played back
   // For the parse: the workers fault in the tree's next memory while they have no level.
   FaultAhead* faultAhead() { return &faultAhead_; }
 

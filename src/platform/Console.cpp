@@ -87,6 +87,8 @@ void ConsoleReporter::deliver(const Report& r) {
       std::fputc('\n', stdout);
       showMessageBox(r.text, "Error", r.where, r.waitsAllowed);
       break;
+    case Report::Kind::Trace:
+      break;
   }
 }
 

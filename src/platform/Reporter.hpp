@@ -21,6 +21,7 @@ struct Report {
               // and then also written to errorLog and counted
     Fatal,    // the fatal message (text) and its where-lines: banner, message box; the caller
               // then raises ConversionAbort
+    Trace,    // how the run went about its work, for whoever watches it; the console shows none
   };
   explicit Report(Kind k, std::string_view t = {}) : kind(k), text(t) {}
 

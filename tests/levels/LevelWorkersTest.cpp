@@ -46,7 +46,11 @@ RunResult convertWith(unsigned workers, const Design& design, bool diagnose = fa
   ConsoleCapture capture;
   std::vector<std::string> args{dir.file("design.json")};
   if (diagnose) args.insert(args.begin(), {"--diagnostics", dir.file("diagnostics.txt")});
-  run.status = runConverter(args, RunOptions{workers, early, played});
+  run.status = runConverter(args, RunOptions{workers, early});
+  if (played) {
+    const std::vector<std::string>& traces = capture.traces();
+    *played = std::find(traces.begin(), traces.end(), "early levels played back") != traces.end();
+  }
   run.err = capture.takeErrors();
   // The where-line of a file names the scratch folder, which differs from run to run (and is
   // followed by the system's own separator).
