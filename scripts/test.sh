@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: once as built for users, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, and once built with clang, whose warnings
+# (errors here too) are not all g++'s.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-need_packages libgtest-dev
+need_packages libgtest-dev clang
 # Tests on whatever configured the folder before (scripts/convert-sample.sh turns them off), and
 # a ctest that finds none fails: a check that can pass without a test cannot fail.
 configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON -DZORV_SANITIZE=OFF
@@ -10,3 +11,6 @@ configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON 
 configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZORV_TESTS=ON -DZORV_SANITIZE=ON
 (cd "$ROOT/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j "$JOBS")
+configure_build build/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON \
+  -DZORV_SANITIZE=OFF
+(cd "$ROOT/build/clang" && ctest --output-on-failure --no-tests=error -j "$JOBS")

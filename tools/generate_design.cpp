@@ -1021,7 +1021,15 @@ class Generator {
     itemArray("possessions");
   }
 
+  // The members of an event's details, by its type. In parts: one function that made a text for
+  // nearly every member took a stack frame of over 20 KB under the sanitizers.
   void details(const Level& lv, std::string_view type) {
+    if (!talkDetails(lv, type) && !fightDetails(type)) placeDetails(type);
+    // "Null" and "Tour" read nothing: they stop the run first.
+  }
+
+  // Messages, questions, passwords and the party's people; false for any other type.
+  bool talkDetails(const Level& lv, std::string_view type) {
     const int w = lv.width > 0 ? lv.width - 1 : 0;
     const int h = lv.height > 0 ? lv.height - 1 : 0;
     if (type == "Text Statement") {
@@ -1059,16 +1067,6 @@ class Generator {
         flag(a + "_force_backup_one_step", rng_.perMille(200));
         flag(a + "_return_to_question", rng_.perMille(200));
       }
-    } else if (type == "Utilities") {
-      phrase("single_item_operation", Names{"store in", "add to", "subtract from", "none"});
-      flag("force_game_exit", rng_.perMille(50));
-      phrase("multi_item_check", Names{"none", "all present", "one or more present"});
-      number("single_item_operand", 0, 100);
-      text("multi_item_target", special());
-      text("single_item_target", special());
-      for (int n = 1; n <= 6; ++n) text("multi_item_" + std::to_string(n), rng_.perMille(500) ? "" : special());
-    } else if (type == "Chain") {
-      number("chained_event_id", eventRef());
     } else if (type == "Question Button") {
       for (int n = 1; n <= 5; ++n) flag("button_" + std::to_string(n) + "_force_backup_one_step", rng_.perMille(200));
       for (int n = 1; n <= 5; ++n) number("button_" + std::to_string(n) + "_chain_event", eventRef());
@@ -1077,15 +1075,117 @@ class Generator {
       for (int n = 1; n <= 5; ++n) flag("button_" + std::to_string(n) + "_return_to_questions", rng_.perMille(300));
       text("text", sentence());
       text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-    } else if (type == "Shop") {
-      flag("force_backup_one_step", rng_.perMille(100));
-      phrase("cost_modifier", kCostFactors);
-      text("picture", "Merchant");
-      itemArray("items");
-    } else if (type == "Camp") {
-      flag("force_backup_one_step", rng_.perMille(100));
+    } else if (type == "Add NPC") {
+      phrase("picture_distance", kDistanceNames);
+      text("npc", rng_.pick(kNpcs));
+      number("npc_added_with_pcnt_of_max_hitpoints", 10, 100);
       text("text", sentence());
-      text("picture", rng_.perMille(300) ? "" : "Campfire");
+      text("picture", std::string(picture()));
+    } else if (type == "Remove NPC") {
+      phrase("picture_distance", kDistanceNames);
+      text("picture", std::string(picture()));
+      text("if_npc_in_party", rng_.pick(kNpcs));
+      text("text", sentence());
+    } else if (type == "Question Yes No") {
+      phrase("yes_action", kPostChainActions);
+      number("yes_event", eventRef());
+      phrase("no_action", kPostChainActions);
+      number("no_event", eventRef());
+      text("text", sentence());
+      text("yes_text", sentence());
+      text("no_text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+    } else if (type == "Enter Password") {
+      text("password", rng_.pick(kWords));
+      number("num_attempts_allowed", 1, 5);
+      number("success_event", eventRef());
+      number("fail_event", eventRef());
+      phrase("success_action", kPasswordSuccessActions);
+      phrase("fail_action", kSuccessActions);
+      text("text", sentence());
+      text("success_text", sentence());
+      text("fail_text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+      destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
+      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
+    } else if (type == "Quest Stage") {
+      phrase("quest_accepted_on", kAcceptTexts);
+      flag("quest_fails_on_reject");
+      flag("quest_completes_on_accept");
+      text("special_item_key_quest", "special quest " + std::to_string(rng_.range(1, 44)));
+      number("accept_event", eventRef());
+      number("reject_event", eventRef());
+      number("stage", 0, 100);
+      text("text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+    } else if (type == "NPC Says") {
+      text("if_npc_in_party", rng_.pick(kNpcs));
+      phrase("picture_distance", kDistanceNames);
+      text("picture", std::string(picture()));
+      text("sound", rng_.perMille(500) ? "" : std::string(rng_.pick(kSounds)));
+      flag("text_1_press_return");
+      flag("text_1_highlight", rng_.perMille(200));
+      text("text_1", sentence());
+      text("text_2", rng_.perMille(500) ? "" : sentence());
+      text("text_3", rng_.perMille(700) ? "" : sentence());
+    } else if (type == "Who Pays") {
+      phrase("success_check", kPaysChecks);
+      number("success_amount", 1, 500);
+      number("success_event", eventRef());
+      phrase("success_action", kActionTexts);
+      destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
+      number("fail_event", eventRef());
+      phrase("fail_action", kActionTexts);
+      flag("teleport_event_execute");
+      text("text", sentence());
+      text("fail_text", sentence());
+      text("success_text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+    } else if (type == "Who Tries") {
+      phrase("check_operation", kCheckOperations);
+      number("check_value", 0, 30);
+      number("num_attempts_allowed", 1, 5);
+      number("success_event", eventRef());
+      std::string_view action = rng_.pick(kActionTexts);
+      phrase("success_action", action);
+      if (action == "teleport") {
+        destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
+      }
+      phrase("fail_action", kActionTexts);
+      number("fail_event", eventRef());
+      text("text", sentence());
+      text("success_text", sentence());
+      text("fail_text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+    } else if (type == "Sounds") {
+      for (int n = 1; n <= 10; ++n) {
+        char k[16];
+        std::snprintf(k, sizeof k, "sound_%02d", n);
+        text(k, n <= 3 ? std::string(rng_.pick(kSounds)) + ".wav" : "");
+      }
+    } else if (type == "Special Items") {
+      text("special_item_key_quest", special(false));
+      text("text", sentence());
+      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+      phrase("action", Names{"take from party", "give to party"});
+    } else if (type == "Journal") {
+      number("journalEntry", 1, 200);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Fights, treasure and what happens to the party; false for any other type.
+  bool fightDetails(std::string_view type) {
+    if (type == "Utilities") {
+      phrase("single_item_operation", Names{"store in", "add to", "subtract from", "none"});
+      flag("force_game_exit", rng_.perMille(50));
+      phrase("multi_item_check", Names{"none", "all present", "one or more present"});
+      number("single_item_operand", 0, 100);
+      text("multi_item_target", special());
+      text("single_item_target", special());
+      for (int n = 1; n <= 6; ++n) text("multi_item_" + std::to_string(n), rng_.perMille(500) ? "" : special());
     } else if (type == "Combat" || type == "Pick One Combat") {
       text("deathSound", rng_.perMille(500) ? "" : std::string(rng_.pick(kSounds)));
       text("moveSound", rng_.perMille(500) ? "" : std::string(rng_.pick(kSounds)));
@@ -1110,51 +1210,8 @@ class Generator {
         number(m + count, 1, 10);
       }
       text("picture", rng_.perMille(300) ? "" : "Dragon");
-    } else if (type == "Teleporter") {
-      flag("ask_yes_no");
-      phrase("transfer_on_yes_no", Names{"yes", "no"});
-      text("text_1", sentence());
-      text("text_2", sentence());
-      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
-      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
-    } else if (type == "Transfer Module") {
-      flag("ask_yes_no");
-      flag("transfer_on_yes_no");
-      text("text_1", sentence());
-      flag("destroy_drow_equipment_after_transfer", rng_.perMille(100));
-      text("text_2", sentence());
-      phrase("transfer_when", Names{"party in cell", "party enters cell"});
-      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
-      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
-    } else if (type == "Stairs") {
-      flag("ask_yes_no");
-      flag("transfer_on_yes_or_no");
-      text("text_ask", sentence());
-      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
-      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
-      text("text_enter", sentence());
     } else if (type == "Monster") {
       monsterEntryMembers();  // only when the "details" array was bent into an object
-    } else if (type == "Add NPC") {
-      phrase("picture_distance", kDistanceNames);
-      text("npc", rng_.pick(kNpcs));
-      number("npc_added_with_pcnt_of_max_hitpoints", 10, 100);
-      text("text", sentence());
-      text("picture", std::string(picture()));
-    } else if (type == "Remove NPC") {
-      phrase("picture_distance", kDistanceNames);
-      text("picture", std::string(picture()));
-      text("if_npc_in_party", rng_.pick(kNpcs));
-      text("text", sentence());
-    } else if (type == "Question Yes No") {
-      phrase("yes_action", kPostChainActions);
-      number("yes_event", eventRef());
-      phrase("no_action", kPostChainActions);
-      number("no_event", eventRef());
-      text("text", sentence());
-      text("yes_text", sentence());
-      text("no_text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
     } else if (type == "Encounter") {
       phrase("picture_distance", kDistancePhrases);
       number("monster_speed", 1, 18);
@@ -1172,19 +1229,6 @@ class Generator {
         flag(b + "_allow_only_close", rng_.perMille(200));
         text(b + "_label", rng_.pick(kWords));
       }
-    } else if (type == "Enter Password") {
-      text("password", rng_.pick(kWords));
-      number("num_attempts_allowed", 1, 5);
-      number("success_event", eventRef());
-      number("fail_event", eventRef());
-      phrase("success_action", kPasswordSuccessActions);
-      phrase("fail_action", kSuccessActions);
-      text("text", sentence());
-      text("success_text", sentence());
-      text("fail_text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-      destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
-      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
     } else if (type == "Gain Experience") {
       number("experience_given", 0, 10000);
       text("sound", rng_.perMille(500) ? "" : std::string(rng_.pick(kSounds)));
@@ -1218,36 +1262,6 @@ class Generator {
       text("text", sentence());
       phrase("picture_distance", kDistanceNames);
       text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-    } else if (type == "Rest") {
-      if (!drop()) {
-        beginObject(key("restEvent"));
-        number("allowResting", 0, 1);
-        number("restEvent", eventRef());
-        number("chance", 0, 100);
-        number("everyMin", 0, 240);
-        number("prevMinChecked", 0, 240);
-        end('}');
-      }
-    } else if (type == "Quest Stage") {
-      phrase("quest_accepted_on", kAcceptTexts);
-      flag("quest_fails_on_reject");
-      flag("quest_completes_on_accept");
-      text("special_item_key_quest", "special quest " + std::to_string(rng_.range(1, 44)));
-      number("accept_event", eventRef());
-      number("reject_event", eventRef());
-      number("stage", 0, 100);
-      text("text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-    } else if (type == "NPC Says") {
-      text("if_npc_in_party", rng_.pick(kNpcs));
-      phrase("picture_distance", kDistanceNames);
-      text("picture", std::string(picture()));
-      text("sound", rng_.perMille(500) ? "" : std::string(rng_.pick(kSounds)));
-      flag("text_1_press_return");
-      flag("text_1_highlight", rng_.perMille(200));
-      text("text_1", sentence());
-      text("text_2", rng_.perMille(500) ? "" : sentence());
-      text("text_3", rng_.perMille(700) ? "" : sentence());
     } else if (type == "TakePartyItems") {
       bool vault = rng_.perMille(300);
       flag("putItemsInVault", vault);
@@ -1271,35 +1285,74 @@ class Generator {
       number("items", 0, 5);
       phrase("itemsQuantity", kQuantityTypes);
       itemArray("itemList");
-    } else if (type == "Who Pays") {
-      phrase("success_check", kPaysChecks);
-      number("success_amount", 1, 500);
-      number("success_event", eventRef());
-      phrase("success_action", kActionTexts);
-      destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
-      number("fail_event", eventRef());
-      phrase("fail_action", kActionTexts);
-      flag("teleport_event_execute");
-      text("text", sentence());
-      text("fail_text", sentence());
-      text("success_text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-    } else if (type == "Who Tries") {
-      phrase("check_operation", kCheckOperations);
-      number("check_value", 0, 30);
-      number("num_attempts_allowed", 1, 5);
-      number("success_event", eventRef());
-      std::string_view action = rng_.pick(kActionTexts);
-      phrase("success_action", action);
-      if (action == "teleport") {
-        destination("teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing");
+    } else if (type == "HealParty") {
+      flag("healHP");
+      flag("healDrain");
+      flag("healCurse");
+      if (!drop()) {
+        beginObject(key("affects"));
+        phrase("who", kAffectsNames);
+        number("chance", 0, 100);
+        end('}');
       }
-      phrase("fail_action", kActionTexts);
-      number("fail_event", eventRef());
+      if (!drop()) {
+        beginObject(key("adjustment"));
+        number("HP", 0, 100);
+        phrase("adjustHP", kHealAdjust);
+        end('}');
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Places, moves and chains; false for any other type.
+  bool placeDetails(std::string_view type) {
+    if (type == "Chain") {
+      number("chained_event_id", eventRef());
+    } else if (type == "Shop") {
+      flag("force_backup_one_step", rng_.perMille(100));
+      phrase("cost_modifier", kCostFactors);
+      text("picture", "Merchant");
+      itemArray("items");
+    } else if (type == "Camp") {
+      flag("force_backup_one_step", rng_.perMille(100));
       text("text", sentence());
-      text("success_text", sentence());
-      text("fail_text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
+      text("picture", rng_.perMille(300) ? "" : "Campfire");
+    } else if (type == "Teleporter") {
+      flag("ask_yes_no");
+      phrase("transfer_on_yes_no", Names{"yes", "no"});
+      text("text_1", sentence());
+      text("text_2", sentence());
+      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
+      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
+    } else if (type == "Transfer Module") {
+      flag("ask_yes_no");
+      flag("transfer_on_yes_no");
+      text("text_1", sentence());
+      flag("destroy_drow_equipment_after_transfer", rng_.perMille(100));
+      text("text_2", sentence());
+      phrase("transfer_when", Names{"party in cell", "party enters cell"});
+      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
+      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
+    } else if (type == "Stairs") {
+      flag("ask_yes_no");
+      flag("transfer_on_yes_or_no");
+      text("text_ask", sentence());
+      destination("dest_event_execute", "dest_x", "dest_y", "dest_facing");
+      text("picture", rng_.perMille(500) ? "" : std::string(picture()));
+      text("text_enter", sentence());
+    } else if (type == "Rest") {
+      if (!drop()) {
+        beginObject(key("restEvent"));
+        number("allowResting", 0, 1);
+        number("restEvent", eventRef());
+        number("chance", 0, 100);
+        number("everyMin", 0, 240);
+        number("prevMinChecked", 0, 240);
+        end('}');
+      }
     } else if (type == "Pass Time") {
       number("days", 0, 7);
       number("hours", 0, 23);
@@ -1385,37 +1438,10 @@ class Generator {
       for (const char* k : {"train_cleric", "train_fighter", "train_mage", "train_paladin", "train_ranger", "train_thief"}) {
         flag(k);
       }
-    } else if (type == "Sounds") {
-      for (int n = 1; n <= 10; ++n) {
-        char k[16];
-        std::snprintf(k, sizeof k, "sound_%02d", n);
-        text(k, n <= 3 ? std::string(rng_.pick(kSounds)) + ".wav" : "");
-      }
-    } else if (type == "HealParty") {
-      flag("healHP");
-      flag("healDrain");
-      flag("healCurse");
-      if (!drop()) {
-        beginObject(key("affects"));
-        phrase("who", kAffectsNames);
-        number("chance", 0, 100);
-        end('}');
-      }
-      if (!drop()) {
-        beginObject(key("adjustment"));
-        number("HP", 0, 100);
-        phrase("adjustHP", kHealAdjust);
-        end('}');
-      }
-    } else if (type == "Special Items") {
-      text("special_item_key_quest", special(false));
-      text("text", sentence());
-      text("picture", rng_.perMille(300) ? "" : std::string(picture()));
-      phrase("action", Names{"take from party", "give to party"});
-    } else if (type == "Journal") {
-      number("journalEntry", 1, 200);
+    } else {
+      return false;
     }
-    // "Null" and "Tour" read nothing: they stop the run first.
+    return true;
   }
 
   // ---- global ---------------------------------------------------------------------------

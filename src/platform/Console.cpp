@@ -67,23 +67,29 @@ Reporter& reporter() {
 Reporter* ownReporter() { return current; }
 void setReporter(Reporter* r) { current = r; }
 
+namespace {
+void put(std::string_view text, std::FILE* stream) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+}  // namespace
+
 void ConsoleReporter::deliver(const Report& r) {
   switch (r.kind) {
     case Report::Kind::Text:
-      std::fwrite(r.text.data(), 1, r.text.size(), stdout);
+      put(r.text, stdout);
       break;
     case Report::Kind::Wait:
       readLineNow(r.waitsAllowed);
       break;
     case Report::Kind::Note:
-      std::fwrite(r.text.data(), 1, r.text.size(), stderr);
+      put(r.text, stderr);
       break;
     case Report::Kind::Problem:
-      std::fwrite(r.text.data(), 1, r.text.size(), stdout);
+      put(r.text, stdout);
       if (r.errorLog && !r.text.empty()) r.errorLog->write(r.text);
       break;
     case Report::Kind::Fatal:
-      std::fwrite(banner.data(), 1, banner.size(), stdout);
+      put(banner, stdout);
       std::fputc('\n', stdout);
       showMessageBox(r.text, "Error", r.where, r.waitsAllowed);
       break;
