@@ -257,14 +257,6 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   errorLog.close();
 }
 
-// The run's inputs, protected from its outputs while it lasts.
-struct RunInputs {
-  explicit RunInputs(std::vector<std::string> paths) { setRunInputs(std::move(paths)); }
-  ~RunInputs() { setRunInputs({}); }
-  RunInputs(const RunInputs&) = delete;
-  RunInputs& operator=(const RunInputs&) = delete;
-};
-
 // An existing folder for --out, as the folder text the outputs are appended to.
 std::string outputFolderOf(const std::string& dir) {
   namespace fs = std::filesystem;
@@ -288,8 +280,10 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   state.artMapPath = folderOf(path) + "ZORVArtMap.txt";
   if (!line.diagnosticsPath.empty()) {
     // Opened first, so that every failure after this one is in it; never over an input.
-    RunInputs inputs({path, state.artMapPath});
-    if (!state.diagnosticsFile.open(line.diagnosticsPath, line.diagnosticsPath, OutputFile::Mode::Raw)) {
+    const std::vector<std::string> inputs{path, state.artMapPath};
+    OutputFile::Options protect;
+    protect.inputs = &inputs;
+    if (!state.diagnosticsFile.open(line.diagnosticsPath, line.diagnosticsPath, OutputFile::Mode::Raw, protect)) {
       fatalError(format("Cannot open output file '%s'", line.diagnosticsPath.c_str()),
                  fileWhere(line.diagnosticsPath, state.diagnosticsFile.openFailure()) + "\n");
     }
@@ -315,10 +309,8 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
     loadArtMap(ctx, artMap.get());
   }
   ctx.settings.outputFolder = line.outDir.empty() ? ctx.settings.inputFolder : outputFolderOf(line.outDir);
-  // The diagnostics file is no output of the conversion either.
-  std::vector<std::string> kept{path, artMapPath};
-  if (!line.diagnosticsPath.empty()) kept.push_back(line.diagnosticsPath);
-  RunInputs inputs(std::move(kept));
+  ctx.settings.inputs = {path, artMapPath};
+  if (!line.diagnosticsPath.empty()) ctx.settings.inputs.push_back(line.diagnosticsPath);
 
   if (!ctx.settings.discardOutputs) removeTemporariesOfEarlierRuns(ctx);
   OutputFile errorLog;

@@ -52,7 +52,7 @@ void LevelJob::start() {
     if (runCtx_.settings.discardOutputs) {
       file_.openDiscarded(fileName_, OutputFile::Mode::Raw);
     } else if (!file_.open(runCtx_.settings.outputPath(fileName_), fileName_, OutputFile::Mode::Raw,
-                           static_cast<unsigned>(index_), OutputFile::Placing::Later)) {
+                           OutputFile::Options{static_cast<unsigned>(index_), OutputFile::Placing::Later, nullptr})) {
       fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
     }
     writeJsonHead(*ctx_, writer_);

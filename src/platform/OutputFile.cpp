@@ -19,10 +19,8 @@
 namespace zorv {
 
 namespace {
-std::vector<std::string> runInputs;
-
-bool isRunInput(const std::string& path) {
-  for (const std::string& input : runInputs) {
+bool isOneOf(const std::string& path, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
     std::error_code ec;
     if (std::filesystem::equivalent(std::filesystem::u8path(path), std::filesystem::u8path(input), ec)) return true;
   }
@@ -64,8 +62,6 @@ void takePermissions([[maybe_unused]] std::FILE* file, [[maybe_unused]] const st
 }
 }  // namespace
 
-void setRunInputs(std::vector<std::string> paths) { runInputs = std::move(paths); }
-
 void removeTemporaryFilesForExit() {
   Temporaries& t = temporaries();
   t.mutex.lock();  // never given back: the process ends
@@ -74,8 +70,8 @@ void removeTemporaryFilesForExit() {
   t.paths.clear();
 }
 
-bool outputMayBeWritten(const std::string& path, std::string& reason) {
-  if (isRunInput(path)) {
+bool outputMayBeWritten(const std::string& path, const std::vector<std::string>& inputs, std::string& reason) {
+  if (isOneOf(path, inputs)) {
     reason = "it is an input of this run";
     return false;
   }
@@ -119,8 +115,8 @@ void OutputFile::abandon() {
   if (placing_ == Placing::AtClose) (void)place();
 }
 
-bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode, unsigned index,
-                      Placing placing) {
+bool OutputFile::open(const std::string& path, std::string_view displayName, Mode mode, const Options& options) {
+  const Placing placing = options.placing;
   if (file_) abandon();
   if (placing_ == Placing::Later) discard();
   discarded_ = false;
@@ -135,13 +131,14 @@ bool OutputFile::open(const std::string& path, std::string_view displayName, Mod
   // A level's file is checked where the level begins in the run's order (outputMayBeWritten);
   // here it only needs its temporary file.
   const Target target = placing == Placing::Later ? Target::Missing : targetOf(path);
-  if (placing == Placing::AtClose && !outputMayBeWritten(path, openFailure_)) {
+  static const std::vector<std::string> kNone;
+  if (placing == Placing::AtClose && !outputMayBeWritten(path, options.inputs ? *options.inputs : kNone, openFailure_)) {
     noteFatalWhere(fileWhere(path, openFailure_));
     return false;
   }
   if (target == Target::Missing || target == Target::Regular) {
     Temporaries& t = temporaries();
-    const std::string temporary = path + "." + std::to_string(index) + ".part";
+    const std::string temporary = path + "." + std::to_string(options.index) + ".part";
     temporary_ = temporary;
     std::lock_guard<std::mutex> lock(t.mutex);
     // Listed before it exists: no failure after its creation may leave it behind.

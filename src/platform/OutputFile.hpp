@@ -18,18 +18,14 @@
 
 namespace zorv {
 
-// The files the run reads (the design, the art map). An output whose path names one of them,
-// through a link or under another name, is refused before anything is truncated. Set by the
-// driver before its first output and left alone while outputs are opened.
-void setRunInputs(std::vector<std::string> paths);
-
 // Removes every temporary file of the process that has not taken its place yet, and keeps any
 // other from being made or placed: for the end of a stopped run, whose next step is the exit.
 void removeTemporaryFilesForExit();
 
 // Whether an output may be written at path, without touching it: false with the system's reason
-// for a file that creating it would refuse (read-only, a folder, an input of the run).
-bool outputMayBeWritten(const std::string& path, std::string& reason);
+// for a file that creating it would refuse (read-only, a folder), or for one of `inputs`, the
+// files the run reads, under any name or through a link.
+bool outputMayBeWritten(const std::string& path, const std::vector<std::string>& inputs, std::string& reason);
 
 class OutputFile {
  public:
@@ -43,11 +39,20 @@ class OutputFile {
   // When a finished file takes its place: at close, or when its owner says so (place()).
   enum class Placing { AtClose, Later };
 
+  struct Options {
+    unsigned index = 0;  // tells apart files of one name written at once
+    Placing placing = Placing::AtClose;
+    // The files the run reads: never written over (see outputMayBeWritten). Checked for a file
+    // placed at close; one placed later is checked by its owner.
+    const std::vector<std::string>* inputs = nullptr;
+  };
   // Creates the file (under its temporary name); what is at path stays until the file takes its
   // place. displayName is the name used in messages. On failure openFailure() says why, in the
-  // system's words. index tells apart files of one name written at once.
-  bool open(const std::string& path, std::string_view displayName, Mode mode, unsigned index = 0,
-            Placing placing = Placing::AtClose);
+  // system's words.
+  bool open(const std::string& path, std::string_view displayName, Mode mode, const Options& options);
+  bool open(const std::string& path, std::string_view displayName, Mode mode) {
+    return open(path, displayName, mode, Options());
+  }
   const std::string& openFailure() const { return openFailure_; }
   // Takes what a file would and writes nothing: a run that only checks the design.
   void openDiscarded(std::string_view displayName, Mode mode);

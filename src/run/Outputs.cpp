@@ -16,7 +16,9 @@ void createOutput(const RunContext& ctx, OutputFile& file, std::string_view file
     file.openDiscarded(fileName, mode);
     return;
   }
-  if (file.open(ctx.settings.outputPath(fileName), fileName, mode)) return;
+  OutputFile::Options options;
+  options.inputs = &ctx.settings.inputs;
+  if (file.open(ctx.settings.outputPath(fileName), fileName, mode, options)) return;
   if (!note.empty()) consolePrint(note);
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
 }
@@ -25,7 +27,7 @@ void checkOutput(const RunContext& ctx, std::string_view fileName) {
   if (ctx.settings.discardOutputs) return;
   const std::string path = ctx.settings.outputPath(fileName);
   std::string reason;
-  if (outputMayBeWritten(path, reason)) return;
+  if (outputMayBeWritten(path, ctx.settings.inputs, reason)) return;
   noteFatalWhere(fileWhere(path, reason));
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
 }
