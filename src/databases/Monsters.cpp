@@ -158,7 +158,7 @@ void convertMonsters(RunContext& ctx, JReader& monsters) {
     JReader monster(element);  // optional is false again: a missing key is reported
     MonsterRecord record;
     record.read(ctx, monster);
-    if (!ctx.settings.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
+    if (!file.discarded()) record.write(ctx);  // nothing to write: what was read is kept
   });
   file.close();
 }

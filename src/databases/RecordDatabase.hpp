@@ -32,6 +32,8 @@ class RecordDatabaseFile {
   void write(std::string_view text) { out_.write(text); }
   void writeField(std::string_view key, std::string_view value);
   void close() { out_.close(); }
+  // A run that only checks the design: nothing is written, so no record text need be composed.
+  bool discarded() const { return out_.isDiscarded(); }
 
  private:
   RunContext& ctx_;

@@ -175,7 +175,7 @@ void convertSpells(RunContext& ctx, JReader& spells) {
     JReader spell(element);  // optional is false again: a missing key is reported
     SpellRecord record;
     record.read(spell);
-    if (!ctx.settings.discardOutputs) record.write(ctx);  // nothing to write: what was read is kept
+    if (!file.discarded()) record.write(ctx);  // nothing to write: what was read is kept
   });
   file.close();
 }

@@ -200,7 +200,7 @@ void convertItems(RunContext& ctx, JReader& items) {
       addSuffix(list[j]);
     }
     --holders[list[i].name];
-    if (!ctx.settings.discardOutputs) list[i].write(ctx);  // nothing to write: the names are kept
+    if (!file.discarded()) list[i].write(ctx);  // nothing to write: the names are kept
   }
   for (ItemRecord& record : list) ctx.design.itemNames.push_back(std::move(record.name));
   file.close();

@@ -48,13 +48,7 @@ void LevelJob::start() {
     ctx_ = std::make_unique<RunContext>(runCtx_.forOneLevel());
     fileName_ = levelFileName(cursor_);
     journal_.opened(fileName_);
-    // Placed in the run's order, when the level is played back.
-    if (runCtx_.settings.discardOutputs) {
-      file_.openDiscarded(fileName_, OutputFile::Mode::Raw);
-    } else if (!file_.open(runCtx_.settings.outputPath(fileName_), fileName_, OutputFile::Mode::Raw,
-                           OutputFile::Options{static_cast<unsigned>(index_), OutputFile::Placing::Later, nullptr})) {
-      fatalError(format("Cannot open output file '%s'", fileName_.c_str()));
-    }
+    createLevelOutput(runCtx_, file_, fileName_, static_cast<unsigned>(index_));
     writeJsonHead(*ctx_, writer_);
     convertLevelStart(*ctx_, cursor_, writer_, half_);
   });

@@ -57,6 +57,7 @@ class OutputFile {
   // Takes what a file would and writes nothing: a run that only checks the design.
   void openDiscarded(std::string_view displayName, Mode mode);
   bool isOpen() const { return file_ != nullptr || discarded_; }
+  bool isDiscarded() const { return discarded_; }
   // Where the bytes are until the file takes its place.
   const std::string& writtenPath() const { return temporary_.empty() ? path_ : temporary_; }
 

@@ -23,6 +23,16 @@ void createOutput(const RunContext& ctx, OutputFile& file, std::string_view file
   fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
 }
 
+void createLevelOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, unsigned index) {
+  if (ctx.settings.discardOutputs) {
+    file.openDiscarded(fileName, OutputFile::Mode::Raw);
+    return;
+  }
+  const OutputFile::Options later{index, OutputFile::Placing::Later, nullptr};
+  if (file.open(ctx.settings.outputPath(fileName), fileName, OutputFile::Mode::Raw, later)) return;
+  fatalError(format("Cannot open output file '%s'", std::string(fileName).c_str()));
+}
+
 void checkOutput(const RunContext& ctx, std::string_view fileName) {
   if (ctx.settings.discardOutputs) return;
   const std::string path = ctx.settings.outputPath(fileName);

@@ -16,6 +16,10 @@ struct RunContext;
 void createOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, OutputFile::Mode mode,
                   std::string_view note = {});
 
+// A level's file written apart from the run's order, under a temporary name told apart by
+// index, that takes its place when its owner says (OutputFile::place), after checkOutput.
+void createLevelOutput(const RunContext& ctx, OutputFile& file, std::string_view fileName, unsigned index);
+
 // The failure createOutput would end the run with, found without creating the file: for a file
 // written apart from the run's order and put in its place later.
 void checkOutput(const RunContext& ctx, std::string_view fileName);
