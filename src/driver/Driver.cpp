@@ -31,6 +31,8 @@
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
 #include "platform/Workers.hpp"
+#include "driver/Watch.hpp"
+#include "report/Report.hpp"
 
 namespace zorv {
 
@@ -86,7 +88,8 @@ void walkNames(JReader& cursor, const char* list) {
 // Level files in the output folder that this design does not write are named on standard
 // error: a design that lost levels leaves the earlier run's files beside the new ones, and
 // they are the user's to remove.
-void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
+// Returns how many level files the design writes.
+int noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
   std::vector<std::string> written;
   JReader levels(root);
   levels.optional = true;
@@ -111,6 +114,8 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
     std::fprintf(stderr, "Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
                  ctx.outputFolder.c_str(), name.c_str());
   }
+  std::sort(written.begin(), written.end());
+  return static_cast<int>(std::unique(written.begin(), written.end()) - written.begin());
 }
 
 // How far a run got, for what it says when it ends.
@@ -120,7 +125,11 @@ struct RunState {
   std::string designPath;
   std::string artMapPath;
   OutputFile diagnosticsFile;
+  std::string reportPath;
+  int levelFiles = 0;  // written by the run
 };
+
+std::string readingLine(const RunState& state, const Diagnostics& diagnostics);
 
 // The tree gives a bare word at the end of a line the line after it (and an object the line of
 // its brace): a member whose line does not hold its quoted name, where the line before does, is
@@ -300,11 +309,16 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
     if (entered) global.leave();
   }
 
-  if (!ctx.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
+  if (!ctx.discardOutputs) state.levelFiles = noteFilesOfEarlierRuns(ctx, c1);
   reportUnusedMembers(reader, state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
   errorLog.flush();
+  if (!state.reportPath.empty()) {
+    const Diagnostics& diagnostics = *runDiagnostics();
+    writeReport(state.reportPath, ctx, c1,
+                ReportSources{state.designPath, state.artMapPath, diagnostics.summary(readingLine(state, diagnostics))});
+  }
   consolePrint(banner);
   consolePrint("\n");
   consolePrint("All Done.  Press Enter -->");
@@ -340,6 +354,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   const std::string& path = line.designs[0];
   state.designPath = path;
   state.artMapPath = folderOf(path) + "ZORVArtMap.txt";
+  state.reportPath = line.reportPath;
   if (!line.diagnosticsPath.empty()) {
     // Opened first, so that every failure after this one is in it; never over an input.
     RunInputs inputs({path, state.artMapPath});
@@ -434,21 +449,8 @@ bool finishDiagnostics(RunState& state, const Diagnostics& diagnostics) {
   return true;
 }
 
-}  // namespace
-
-int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
-  const CommandLine line = parseCommandLine(args);
-  if (line.help && line.error.empty()) {
-    consolePrint(usageText());
-    std::fflush(stdout);
-    return kExitDone;
-  }
-  if (line.version && line.error.empty()) {
-    consolePrintf("%s\n", banner.data());
-    std::fflush(stdout);
-    return kExitDone;
-  }
-  allowConsoleWaits(!line.noPause);
+// One conversion of the command line's design, from its banner to its summary.
+WatchedRun convertOnce(const CommandLine& line, const RunOptions& options) {
   clearReportedProblems();
   Diagnostics diagnostics;
   setRunDiagnostics(&diagnostics);
@@ -469,7 +471,35 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   std::fflush(stdout);
   if (!finishDiagnostics(state, diagnostics)) status = kExitFatal;
   setRunDiagnostics(nullptr);
-  return status;
+  WatchedRun outcome{status, static_cast<int>(diagnostics.problems().size()), state.levelFiles, {}};
+  if (const Problem* fatal = firstOf(diagnostics, ProblemKind::Fatal)) {
+    outcome.fatal = fatal->message;
+    --outcome.problems;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
+  const CommandLine line = parseCommandLine(args);
+  if (line.help && line.error.empty()) {
+    consolePrint(usageText());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  if (line.version && line.error.empty()) {
+    consolePrintf("%s\n", banner.data());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  // Watching, nobody is there to press Enter.
+  allowConsoleWaits(!line.noPause && !line.watch);
+  const WatchedRun first = convertOnce(line, options);
+  if (!line.watch || !line.error.empty() || line.designs.size() != 1) return first.status;
+  const std::string& design = line.designs[0];
+  watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, first, [&] { return convertOnce(line, options); });
+  return first.status;
 }
 
 }  // namespace zorv

@@ -1,0 +1,397 @@
+#pragma once
+// The page's fixed parts: the head with its style sheet, and the script that builds everything
+// else from the page's JSON data. The script puts design text into the page as text only
+// (textContent, title), never as markup; the security policy lets the page load nothing at all.
+#include <string_view>
+
+namespace zorv {
+
+inline constexpr std::string_view kPageHead =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+    "script-src 'unsafe-inline'; img-src data:\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<title>ConvertZORV report</title>\n<style>\n";
+
+inline constexpr std::string_view kPageStyle = R"CSS(
+body { font: 14px/1.4 system-ui, sans-serif; margin: 0; color: #1d2330; background: #f4f5f8; }
+main { max-width: 1200px; margin: 0 auto; padding: 12px 20px 60px; }
+h1 { font-size: 22px; margin: 8px 0 12px; }
+h2 { font-size: 18px; margin: 24px 0 8px; border-bottom: 2px solid #c9cfdb; padding-bottom: 4px; }
+h3 { font-size: 16px; margin: 0 0 6px; }
+table { border-collapse: collapse; }
+td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
+th { font-weight: 600; color: #4a5266; }
+.num { text-align: right; font-variant-numeric: tabular-nums; }
+.cards { display: flex; flex-wrap: wrap; gap: 12px; align-items: flex-start; }
+.types { columns: 3; column-gap: 18px; font-size: 13px; }
+.types div { break-inside: avoid; white-space: nowrap; }
+.card { background: #fff; border: 1px solid #d7dbe5; border-radius: 6px; padding: 8px 12px; }
+pre { background: #fff; border: 1px solid #d7dbe5; border-radius: 6px; padding: 8px 12px; margin: 0;
+      white-space: pre-wrap; word-break: break-word; }
+.cut { overflow-wrap: anywhere; }
+#problem-filter { width: 320px; padding: 4px 8px; font: inherit; }
+details { background: #fff; border: 1px solid #d7dbe5; border-radius: 6px; margin: 8px 0; padding: 4px 10px; }
+summary { cursor: pointer; font-weight: 600; }
+.problems td { border-top: 1px solid #eceef3; }
+.problems code { color: #4a5266; overflow-wrap: anywhere; }
+.more { margin: 4px 0; }
+nav.levels a { margin-right: 10px; white-space: nowrap; }
+.level { background: #fff; border: 1px solid #d7dbe5; border-radius: 6px; margin: 14px 0; padding: 10px 12px; }
+.level .row { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-start; }
+.mapbox { position: relative; flex: none; border: 1px solid #8a93a6; }
+.mapbox canvas { display: block; }
+.ev { position: absolute; box-sizing: border-box; border-radius: 50%; background: #ffd23f; border: 1px solid #5b4500;
+      cursor: pointer; }
+.ev.bad { background: #ff4f4f; border-color: #5a0000; }
+.ev.sel { outline: 2px solid #0a58ff; outline-offset: 1px; z-index: 2; }
+.offmap { margin-top: 4px; font-size: 12px; color: #4a5266; }
+.offmap .ev { position: relative; display: inline-block; width: 10px; height: 10px; margin: 0 3px; }
+.legend { font-size: 12px; max-width: 420px; }
+.legend div { margin: 1px 0; overflow-wrap: anywhere; }
+.sw { display: inline-block; width: 14px; height: 10px; margin-right: 6px; border: 1px solid #555; vertical-align: middle; }
+.sw.line { height: 0; border-width: 2px 0 0 0; border-style: solid; }
+.unmapped { color: #c4001d; font-weight: 600; }
+.panel { margin-top: 6px; font-size: 13px; background: #f7f8fb; border: 1px solid #d7dbe5; border-radius: 4px;
+         padding: 6px 8px; min-height: 1.4em; }
+.muted { color: #6b7385; }
+a { color: #0a4fd6; }
+)CSS";
+
+inline constexpr std::string_view kPageBody =
+    "</style>\n</head>\n<body>\n<main id=\"page\"><h1>ConvertZORV report</h1>"
+    "<noscript>The page is drawn by its script: allow scripts for this file.</noscript></main>\n"
+    "<script type=\"application/json\" id=\"zorv-data\">";
+
+inline constexpr std::string_view kPageScriptStart = "</script>\n<script>\n";
+
+inline constexpr std::string_view kPageScript = R"JS(
+"use strict";
+(function () {
+  const started = performance.now();
+  const D = JSON.parse(document.getElementById("zorv-data").textContent);
+  const page = document.getElementById("page");
+  const SIDES = ["N", "E", "S", "W"];
+  const FACING = { North: 0, East: 1, South: 2, West: 3 };
+
+  function el(tag, attrs, ...children) {
+    const e = document.createElement(tag);
+    if (attrs) for (const k in attrs) {
+      if (k === "text") e.textContent = attrs[k];
+      else if (k === "cls") e.className = attrs[k];
+      else e.setAttribute(k, attrs[k]);
+    }
+    for (const c of children) if (c != null) e.append(c);
+    return e;
+  }
+  function row(...cells) { return el("tr", null, ...cells.map(c => c instanceof Node ? el("td", null, c) : el("td", { text: String(c) }))); }
+  function size(n) {
+    if (n < 0) return "not there";
+    if (n < 10240) return n + " B";
+    if (n < 10485760) return (n / 1024).toFixed(1) + " KB";
+    return (n / 1048576).toFixed(1) + " MB";
+  }
+  function hue(i, s, l) { return "hsl(" + ((i * 137.508) % 360).toFixed(1) + "," + s + "%," + l + "%)"; }
+
+  // Problems by level and event, for the markers and their panels.
+  const eventProblems = new Map();
+  D.problems.forEach((p, i) => {
+    if (p[6] < 0) return;
+    const key = p[5] + ":" + p[6];
+    if (!eventProblems.has(key)) eventProblems.set(key, []);
+    eventProblems.get(key).push(i);
+  });
+
+  // The head.
+  page.append(el("div", { cls: "cards" },
+    el("div", { cls: "card" }, el("table", null,
+      row("Design", el("span", { cls: "cut", text: D.design })),
+      row("Art map", el("span", { cls: "cut", text: D.artMap })),
+      row("Build stamp", D.stamp),
+      row("Converter", D.version),
+      row("Output folder", el("span", { cls: "cut", text: D.check ? "none: --check writes no output file" : D.folder })))),
+    (function () {
+      const t = el("table", null);
+      let events = 0;
+      for (const [, n] of D.eventTypes) events += n;
+      for (const k of ["monsters", "spells", "items", "levels"]) t.append(row(k, el("span", { cls: "num", text: String(D.counts[k]) })));
+      t.append(row("events", el("span", { cls: "num", id: "event-count", "data-count": String(events), text: String(events) })));
+      const types = el("div", { cls: "types" });
+      for (const [type, n] of D.eventTypes) types.append(el("div", null, el("span", { cls: "num", text: String(n) }), " ", el("span", { cls: "cut", text: type })));
+      return el("div", { cls: "card" }, t, D.eventTypes.length ? el("div", { cls: "muted", text: "events by type" }) : null, types);
+    })(),
+    (function () {
+      const t = el("table", null, el("tr", null, el("th", { text: "Output file" }), el("th", { text: "Size" })));
+      if (D.check) t.append(row("(--check: none written)", ""));
+      for (const [name, n] of D.files) t.append(row(name, el("span", { cls: "num", text: size(n) })));
+      return el("div", { cls: "card" }, t);
+    })()));
+  page.append(el("h2", { text: "Summary" }), el("pre", { id: "summary", text: D.summary }));
+
+  // The problems, by kind, with a filter over message, line and line text.
+  const LIMIT = 500;
+  const problemsBox = el("div", null);
+  const filter = el("input", { id: "problem-filter", type: "search", placeholder: "Filter problems (text or line)" });
+  page.append(el("h2", null, "Problems: ", el("strong", { id: "problem-count", "data-count": String(D.problems.length), text: String(D.problems.length) })),
+    D.problems.length ? filter : el("p", { cls: "muted", text: "No problem was reported." }), problemsBox);
+  function levelLink(p) {
+    if (p[5] < 0) return "";
+    const span = el("span", null, el("a", { href: "#level-" + p[5], text: "level " + p[5] }));
+    if (p[6] >= 0) {
+      const a = el("a", { href: "#level-" + p[5], text: "event " + p[6] });
+      a.addEventListener("click", ev => { ev.preventDefault(); selectEvent(p[5], p[6], true); });
+      span.append(" \u00b7 ", a);
+    }
+    return span;
+  }
+  function problemRow(p) {
+    const where = (p[2] ? "art map " : "") + (p[1] > 0 ? "line " + p[1] : "");
+    return el("tr", null, el("td", { cls: "num", text: where }),
+      el("td", null, el("span", { cls: "cut", text: p[3] }), p[4] ? el("br") : null, p[4] ? el("code", { text: p[4] }) : null),
+      el("td", null, levelLink(p)));
+  }
+  function showProblems() {
+    const words = filter.value.trim().toLowerCase();
+    problemsBox.textContent = "";
+    const byKind = D.kinds.map(() => []);
+    D.problems.forEach(p => {
+      if (words && !(p[3].toLowerCase().includes(words) || p[4].toLowerCase().includes(words) || String(p[1]) === words)) return;
+      byKind[p[0]].push(p);
+    });
+    byKind.forEach((list, kind) => {
+      if (!list.length) return;
+      const body = el("tbody", null);
+      const table = el("table", { cls: "problems" }, body);
+      const box = el("details", { open: "", "data-kind": D.kinds[kind] }, el("summary", { text: D.kinds[kind] + " (" + list.length + ")" }), table);
+      let shown = 0;
+      function more() {
+        const end = Math.min(list.length, shown + LIMIT);
+        for (; shown < end; ++shown) body.append(problemRow(list[shown]));
+        if (shown < list.length) {
+          const b = el("button", { cls: "more", text: "show " + Math.min(LIMIT, list.length - shown) + " more of " + (list.length - shown) });
+          b.addEventListener("click", () => { b.remove(); more(); });
+          box.append(b);
+        }
+      }
+      more();
+      problemsBox.append(box);
+    });
+  }
+  let filterTimer = 0;
+  filter.addEventListener("input", () => { clearTimeout(filterTimer); filterTimer = setTimeout(showProblems, 120); });
+  showProblems();
+
+  // The levels.
+  page.append(el("h2", { text: "Levels" }));
+  const nav = el("nav", { cls: "levels" });
+  for (const l of D.levels) if (!l.missing) nav.append(el("a", { href: "#level-" + l.id, text: l.id + ": " + l.name }));
+  const colourBy = el("select", { id: "colour-by" }, el("option", { value: "zone", text: "zones" }), el("option", { value: "backdrop", text: "backdrops" }));
+  page.append(nav, el("p", null, "Cells coloured by ", colourBy));
+  const maps = [];
+  const markersByLevel = new Map();
+  for (const l of D.levels) {
+    const box = el("section", { cls: "level", id: "level-" + (l.missing ? l.file : l.id), ...(l.missing ? { "data-missing": l.file } : { "data-level": String(l.id) }) });
+    page.append(box);
+    if (l.missing) {
+      box.append(el("h3", { text: l.file }), el("p", { cls: "muted", text: D.check ? "--check writes no level file: its map is drawn from the file of a run that writes it." : "The level's file could not be read back." }));
+      continue;
+    }
+    maps.push(drawLevel(l, box));
+  }
+  colourBy.addEventListener("change", () => { for (const m of maps) m.fill(colourBy.value); });
+
+  function drawLevel(l, box) {
+    const w = Math.max(0, l.w), h = Math.max(0, l.h);
+    const s = Math.max(5, Math.min(32, Math.floor(640 / Math.max(w, h, 1))));
+    const stride = l.xy ? 12 : 10;
+    const cellCount = Math.floor(l.cells.length / stride);
+    box.append(el("h3", null, "Level " + l.id + ": ", el("span", { cls: "cut", text: l.name }),
+      el("span", { cls: "muted", text: " \u2014 " + w + " \u00d7 " + h + (l.overland ? ", overland" : "") + ", " + l.file + ", design line " + l.line })));
+    const canvas = el("canvas", { width: String(w * s), height: String(h * s) });
+    canvas.style.width = w * s + "px";
+    canvas.style.height = h * s + "px";
+    const mapbox = el("div", { cls: "mapbox" }, canvas);
+    const offmap = el("div", { cls: "offmap" });
+    const panel = el("div", { cls: "panel muted", text: "Click an event for its problems." });
+    const legend = el("div", { cls: "legend" });
+    box.append(el("div", { cls: "row" }, el("div", null, mapbox, offmap, panel), legend));
+    const ctx = canvas.getContext("2d");
+    const slotMapped = k => k > 0 && k < l.walls.length && l.walls[k][0] !== "";
+    const blockKind = t => t === "Open" ? 0 : t === "Blocked" ? 1 : t === "????" ? 3 : 2;  // 2: a door of some kind
+    const blockKinds = l.blocks.map(blockKind);
+    const cx = i => l.xy ? l.cells[i * stride] : i % w;
+    const cy = i => l.xy ? l.cells[i * stride + 1] : Math.floor(i / w);
+    const base = l.xy ? 2 : 0;
+
+    function fill(mode) {
+      ctx.fillStyle = "#fff";
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      const colours = new Map();
+      for (let i = 0; i < cellCount; ++i) {
+        const v = l.cells[i * stride + base + (mode === "zone" ? 1 : 0)];
+        if (v < 0 || (mode === "zone" && v === 0)) continue;
+        let c = colours.get(v);
+        if (!c) { c = new Path2D(); colours.set(v, c); }
+        c.rect(cx(i) * s, cy(i) * s, s, s);
+      }
+      for (const [v, path] of colours) { ctx.fillStyle = hue(v + 3, 55, 86); ctx.fill(path); }
+      drawWalls();
+      drawArrows();
+      fillLegend(mode, colours);
+    }
+
+    // Each side is drawn just inside its cell, so that both faces of a shared wall show.
+    function drawWalls() {
+      const paths = new Map();
+      const path = (key) => { let p = paths.get(key); if (!p) { p = new Path2D(); paths.set(key, p); } return p; };
+      const inset = Math.max(1, s / 8);
+      const doors = new Path2D(), overlays = new Path2D(), unmapped = new Path2D(), badBlocks = new Path2D();
+      for (let i = 0; i < cellCount; ++i) {
+        const x0 = cx(i) * s, y0 = cy(i) * s, o = i * stride + base + 2;
+        for (let side = 0; side < 4; ++side) {
+          const wall = l.cells[o + side * 2], kind = blockKinds[l.cells[o + side * 2 + 1]];
+          if (wall === 0 && kind === 0) continue;
+          let ax, ay, bx, by;
+          if (side === 0) { ax = x0; ay = y0 + inset; bx = x0 + s; by = ay; }
+          else if (side === 1) { ax = x0 + s - inset; ay = y0; bx = ax; by = y0 + s; }
+          else if (side === 2) { ax = x0; ay = y0 + s - inset; bx = x0 + s; by = ay; }
+          else { ax = x0 + inset; ay = y0; bx = ax; by = y0 + s; }
+          const mx = (ax + bx) / 2, my = (ay + by) / 2;
+          if (wall > 0) {
+            const p = slotMapped(wall) ? path(wall + ":" + (kind === 1 ? 1 : 0)) : unmapped;
+            p.moveTo(ax, ay); p.lineTo(bx, by);
+            if (slotMapped(wall) && l.walls[wall][2] !== "") { overlays.moveTo(mx + 1.5, my); overlays.arc(mx, my, 1.5, 0, 6.2832); }
+          }
+          const r = Math.max(1.5, s / 6);
+          if (kind === 2) doors.rect(mx - r, my - r, 2 * r, 2 * r);
+          else if (kind === 3) { badBlocks.moveTo(mx - r, my - r); badBlocks.lineTo(mx + r, my + r); badBlocks.moveTo(mx + r, my - r); badBlocks.lineTo(mx - r, my + r); }
+        }
+      }
+      ctx.lineCap = "square";
+      for (const [key, p] of paths) {
+        const [slot, blocked] = key.split(":").map(Number);
+        ctx.strokeStyle = hue(slot, 70, 36);
+        ctx.lineWidth = blocked ? Math.max(2, s / 6) : 1;
+        ctx.stroke(p);
+      }
+      ctx.strokeStyle = "#ff0033";
+      ctx.lineWidth = Math.max(2.5, s / 4);
+      ctx.stroke(unmapped);
+      ctx.fillStyle = "#e08a00"; ctx.fill(doors);
+      ctx.fillStyle = "#fff"; ctx.fill(overlays); ctx.lineWidth = 0.75; ctx.strokeStyle = "#222"; ctx.stroke(overlays);
+      ctx.strokeStyle = "#ff0033"; ctx.lineWidth = 1.5; ctx.stroke(badBlocks);
+    }
+
+    function arrow(x, y, facing, colour, big) {
+      const c = [(x + 0.5) * s, (y + 0.5) * s], r = s * (big ? 0.48 : 0.38);
+      const a = [[0, -1], [1, 0], [0, 1], [-1, 0]][((facing % 4) + 4) % 4];
+      ctx.beginPath();
+      ctx.moveTo(c[0] + a[0] * r, c[1] + a[1] * r);
+      ctx.lineTo(c[0] - a[0] * r * 0.6 - a[1] * r * 0.7, c[1] - a[1] * r * 0.6 + a[0] * r * 0.7);
+      ctx.lineTo(c[0] - a[0] * r * 0.6 + a[1] * r * 0.7, c[1] - a[1] * r * 0.6 - a[0] * r * 0.7);
+      ctx.closePath();
+      ctx.fillStyle = colour; ctx.fill();
+      ctx.lineWidth = 1; ctx.strokeStyle = "#fff"; ctx.stroke();
+    }
+    function drawArrows() {
+      for (const e of l.entries) arrow(e[2], e[3], FACING[e[1]] ?? 0, "#1f3fbf", false);
+      if (D.start && D.start[0] === l.id) arrow(D.start[1], D.start[2], D.start[3], "#d4145a", true);
+    }
+
+    function fillLegend(mode, colours) {
+      legend.textContent = "";
+      legend.append(el("strong", { text: "Wall slots" }));
+      const used = new Set();
+      for (let i = 0; i < cellCount; ++i) for (let side = 0; side < 4; ++side) used.add(l.cells[i * stride + base + 2 + side * 2]);
+      used.delete(0);
+      for (const k of [...used].sort((a, b) => a - b)) {
+        const mapped = slotMapped(k);
+        const sw = el("span", { cls: "sw line" });
+        sw.style.borderColor = mapped ? hue(k, 70, 36) : "#ff0033";
+        const wall = mapped ? l.walls[k] : null;
+        legend.append(el("div", mapped ? null : { cls: "unmapped" }, sw,
+          "slot " + k + ": " + (mapped ? wall[0] + (wall[1] ? ", door " + wall[1] : "") + (wall[2] ? ", overlay " + wall[2] : "") : "art not mapped")));
+      }
+      if (!used.size) legend.append(el("div", { cls: "muted", text: "none" }));
+      legend.append(el("div", { cls: "muted", text: "thick: blocked \u00b7 orange square: door (locked, secret, false) \u00b7 white dot: overlay \u00b7 red: art or blockage not mapped" }));
+      const blocks = l.blocks.filter(b => b !== "Open");
+      if (blocks.length) legend.append(el("div", { cls: "muted", text: "blockages: " + blocks.join(", ") }));
+      legend.append(el("strong", { text: mode === "zone" ? "Zones" : "Backdrops" }));
+      const names = new Map(l.zones);
+      for (const v of [...colours.keys()].sort((a, b) => a - b)) {
+        const sw = el("span", { cls: "sw" });
+        sw.style.background = hue(v + 3, 55, 86);
+        let text;
+        if (mode === "zone") text = "zone " + v + ": " + (names.get(v) ?? "(not in the zone list)");
+        else {
+          const slot = parseInt(l.bd[v], 10);
+          const file = slot >= 0 && slot < l.backs.length ? l.backs[slot] : "";
+          text = "backdrop " + l.bd[v] + ": " + (file || "(no file)");
+        }
+        legend.append(el("div", null, sw, text));
+      }
+      legend.append(el("strong", { text: "Arrows" }),
+        el("div", { text: "blue: entry points (" + l.entries.length + ")" + (D.start && D.start[0] === l.id ? "; red: the party's start" : "") }),
+        el("strong", { text: "Events: " + l.events.length }), el("div", { cls: "muted", text: "yellow: no problem, red: with problems" }));
+    }
+
+    // One marker per event, at its cell; an event on no cell of the map below the map.
+    const layer = document.createDocumentFragment();
+    const loose = document.createDocumentFragment();
+    const markers = new Map();
+    const m = Math.max(4, Math.round(s * 0.6)), off = (s - m) / 2;
+    let looseCount = 0;
+    l.events.forEach((e, i) => {
+      const problems = eventProblems.get(l.id + ":" + e[0]) || [];
+      const d = document.createElement("div");
+      d.className = problems.length ? "ev bad" : "ev";
+      d.setAttribute("data-event", String(e[0]));
+      d.dataset.index = String(i);
+      d.title = "event " + e[0] + " \u00b7 " + e[1] + " \u00b7 trigger: " + e[2] + " \u00b7 design line " + e[5] + (problems.length ? " \u00b7 " + problems.length + " problem(s)" : "");
+      if (e[3] >= 0 && e[3] < w && e[4] >= 0 && e[4] < h) {
+        d.style.left = (e[3] * s + off) + "px";
+        d.style.top = (e[4] * s + off) + "px";
+        d.style.width = d.style.height = m + "px";
+        layer.append(d);
+      } else {
+        loose.append(d);
+        ++looseCount;
+      }
+      if (!markers.has(e[0])) markers.set(e[0], d);
+    });
+    mapbox.append(layer);
+    if (looseCount) offmap.append("events on no cell of the map: ", loose);
+    function show(d) {
+      const e = l.events[Number(d.dataset.index)];
+      for (const old of box.querySelectorAll(".ev.sel")) old.classList.remove("sel");
+      d.classList.add("sel");
+      panel.className = "panel";
+      panel.textContent = "";
+      panel.append(el("strong", { text: "Event " + e[0] }), " " + e[1] + ", trigger: " + e[2] + ", cell " + e[3] + "," + e[4] + ", design line " + e[5]);
+      const list = eventProblems.get(l.id + ":" + e[0]) || [];
+      if (!list.length) panel.append(el("div", { cls: "muted", text: "No problem reported in this event." }));
+      const t = el("table", { cls: "problems" });
+      for (const i of list) t.append(problemRow(D.problems[i]));
+      if (list.length) panel.append(t);
+    }
+    box.addEventListener("click", ev => { const d = ev.target.closest && ev.target.closest(".ev"); if (d) show(d); });
+    markersByLevel.set(l.id, { markers, show });
+    fill("zone");
+    return { fill };
+  }
+
+  function selectEvent(level, event, scroll) {
+    const m = markersByLevel.get(level);
+    if (!m || !m.markers.has(event)) { location.hash = "#level-" + level; return; }
+    const d = m.markers.get(event);
+    m.show(d);
+    if (scroll) d.scrollIntoView({ block: "center" });
+  }
+  document.title = "ConvertZORV report: " + D.design.split(/[\\/]/).pop();
+  document.documentElement.setAttribute("data-drawn", String(Math.round(performance.now() - started)));
+})();
+)JS";
+
+inline constexpr std::string_view kPageEnd = "</script>\n</body>\n</html>\n";
+
+}  // namespace zorv

@@ -1,0 +1,429 @@
+#include "report/Report.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "driver/RunContext.hpp"
+#include "json/JReader.hpp"
+#include "platform/Console.hpp"
+#include "platform/Diagnostics.hpp"
+#include "platform/Fatal.hpp"
+#include "platform/OutputFile.hpp"
+#include "platform/Version.hpp"
+#include "platform/Workers.hpp"
+#include "report/LevelScan.hpp"
+#include "report/PageCode.hpp"
+#include "report/PageText.hpp"
+
+namespace zorv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names and messages longer than this are cut on the page: a hostile design's megabyte name must
+// not make a megabyte legend.
+constexpr size_t kTextRoom = 240;
+constexpr size_t kLineRoom = 160;  // a design line shown beside its problem
+
+bool readWhole(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  text.clear();
+  char block[1 << 14];
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+  }
+  // Whatever follows what the size promised (a file still growing) is read too.
+  for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+// The lines wanted of a file (sorted, distinct), each cut to kLineRoom bytes.
+std::unordered_map<int32_t, std::string> linesOf(const std::string& path, std::vector<int32_t> wanted) {
+  std::unordered_map<int32_t, std::string> lines;
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  if (wanted.empty()) return lines;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return lines;
+  std::vector<char> block(1 << 20);
+  int32_t line = 1;
+  size_t next = 0;
+  while (next < wanted.size() && wanted[next] < line) ++next;
+  while (next < wanted.size()) {
+    const size_t n = std::fread(block.data(), 1, block.size(), file);
+    if (n == 0) break;
+    for (size_t i = 0; i < n && next < wanted.size();) {
+      const void* lf = std::memchr(block.data() + i, '\n', n - i);
+      const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block.data()) : n;
+      if (line == wanted[next]) {
+        std::string& text = lines[line];
+        if (text.size() < kLineRoom + 8) text.append(block.data() + i, std::min(end - i, kLineRoom + 8));
+      }
+      if (!lf) break;
+      if (line == wanted[next]) ++next;
+      ++line;
+      i = end + 1;
+    }
+  }
+  std::fclose(file);
+  return lines;
+}
+
+int32_t countOf(const JReader& root, const char* list) {
+  JReader cursor(root);
+  cursor.rewind();
+  cursor.optional = true;
+  int32_t n = 0;
+  cursor.forEachElement(list, [&](JReader&) { ++n; });
+  return n;
+}
+
+// The level files the design's levels were written to, in design order; a file written twice
+// holds its last level, and stands where that one does.
+std::vector<std::string> levelFilesOf(const JReader& root) {
+  std::vector<std::string> files;
+  JReader levels(root);
+  levels.rewind();
+  levels.optional = true;
+  levels.forEachElement("levels", [&](JReader& level) {
+    level.optional = true;
+    std::string name = format("Level%03d.txt", level.getInt("id"));
+    files.erase(std::remove(files.begin(), files.end(), name), files.end());
+    files.push_back(std::move(name));
+  });
+  return files;
+}
+
+// The first line after the design's list of levels (the line of the root member after it), or
+// none: problems after it belong to no level.
+int32_t lineAfterLevels(const JReader& root) {
+  const JDocument& doc = root.doc();
+  const JNode& top = doc.nodes[doc.root];
+  if (!top.members()) return INT32_MAX;
+  bool seen = false;
+  for (NodeId m = doc.lists[top.members()].first; m; m = doc.nodes[m].next) {
+    const JNode& n = doc.nodes[m];
+    const int32_t line = (n.members() ? doc.lists[n.members()].line : n.elements() ? doc.lists[n.elements()].line : n.line) &
+                         INT32_MAX;
+    if (seen && line > 0) return line;
+    if (root.nameOf(n) == "levels") seen = true;
+  }
+  return INT32_MAX;
+}
+
+// One level's part of the page's data.
+struct LevelPart {
+  std::string file;
+  ScannedLevel level;
+  std::string json;
+};
+
+void levelJson(LevelPart& part) {
+  const ScannedLevel& l = part.level;
+  std::string& out = part.json;
+  out += "{\"file\":";
+  appendJsonString(out, part.file, kTextRoom);
+  if (!l.read) {
+    out += ",\"missing\":true}";
+    return;
+  }
+  out += format(",\"id\":%d,\"line\":%d,\"w\":%d,\"h\":%d,\"overland\":%d,\"name\":", l.id, l.line, l.width, l.height,
+                l.overland);
+  appendJsonString(out, l.name, kTextRoom);
+  auto list = [&](const char* name, const std::vector<std::string>& texts) {
+    out += ",\"";
+    out += name;
+    out += "\":[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i) out += ',';
+      appendJsonString(out, texts[i], kTextRoom);
+    }
+    out += ']';
+  };
+  out += ",\"walls\":[";
+  for (size_t i = 0; i < l.walls.size(); ++i) {
+    if (i) out += ',';
+    out += '[';
+    appendJsonString(out, l.walls[i].wallFile, kTextRoom);
+    out += ',';
+    appendJsonString(out, l.walls[i].doorFile, kTextRoom);
+    out += ',';
+    appendJsonString(out, l.walls[i].overlayFile, kTextRoom);
+    out += ']';
+  }
+  out += ']';
+  list("backs", l.backgrounds);
+  list("bd", l.backdropTexts);
+  list("blocks", l.blocks);
+  out += ",\"zones\":[";
+  for (size_t i = 0; i < l.zones.size(); ++i) {
+    if (i) out += ',';
+    out += format("[%d,", l.zones[i].first);
+    appendJsonString(out, l.zones[i].second, kTextRoom);
+    out += ']';
+  }
+  out += "],\"entries\":[";
+  for (size_t i = 0; i < l.entries.size(); ++i) {
+    if (i) out += ',';
+    out += format("[%d,", l.entries[i].index);
+    appendJsonString(out, l.entries[i].facing, kTextRoom);
+    out += format(",%d,%d]", l.entries[i].x, l.entries[i].y);
+  }
+  // Every cell of the map, row by row, is what the level's writer writes: then the cells need
+  // no coordinates.
+  bool inOrder = l.width > 0 && l.cells.size() == static_cast<size_t>(l.width) * static_cast<size_t>(l.height);
+  for (size_t i = 0; inOrder && i < l.cells.size(); ++i) {
+    inOrder = l.cells[i].x == static_cast<int32_t>(i % static_cast<size_t>(l.width)) &&
+              l.cells[i].y == static_cast<int32_t>(i / static_cast<size_t>(l.width));
+  }
+  out += inOrder ? "],\"xy\":false,\"cells\":[" : "],\"xy\":true,\"cells\":[";
+  char number[16];
+  auto put = [&](int32_t v) {
+    const int n = std::snprintf(number, sizeof number, "%d,", v);
+    out.append(number, static_cast<size_t>(n));
+  };
+  out.reserve(out.size() + l.cells.size() * 24 + l.events.size() * 64);
+  for (const ScannedCell& c : l.cells) {
+    if (!inOrder) {
+      put(c.x);
+      put(c.y);
+    }
+    put(c.backdrop);
+    put(c.zone);
+    for (const ScannedSide& side : c.sides) {
+      put(side.wall);
+      put(side.block);
+    }
+  }
+  if (!l.cells.empty()) out.pop_back();
+  out += "],\"events\":[";
+  for (size_t i = 0; i < l.events.size(); ++i) {
+    const ScannedEvent& e = l.events[i];
+    if (i) out += ',';
+    out += format("[%d,", e.id);
+    appendJsonString(out, e.type, kTextRoom);
+    out += ',';
+    appendJsonString(out, e.trigger, kTextRoom);
+    out += format(",%d,%d,%d]", e.x, e.y, e.line);
+  }
+  out += "]}";
+}
+
+// Where in the design a problem's line lies: the nearest level, cell or event that starts at or
+// before it.
+struct Landmark {
+  int32_t line;
+  int32_t level;  // the level's id
+  int32_t event;  // -1: no event
+  bool operator<(const Landmark& other) const { return line < other.line; }
+};
+
+const char* kindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::MissingData:
+      return "missing data";
+    case ProblemKind::DataValue:
+      return "other data reports";
+    case ProblemKind::ArtMapping:
+      return "art mappings";
+    case ProblemKind::ArtMapFile:
+      return "art map file";
+    case ProblemKind::ReadingStopped:
+      return "reading stopped";
+    case ProblemKind::UnusedMember:
+      return "unused members";
+    case ProblemKind::Fatal:
+      return "fatal";
+  }
+  return "other";
+}
+
+std::string outputFolderText(const RunContext& ctx) { return ctx.outputFolder.empty() ? "." : ctx.outputFolder; }
+
+}  // namespace
+
+void writeReport(const std::string& path, const RunContext& ctx, const JReader& root, const ReportSources& sources) {
+  // The level files as written, read back side by side.
+  std::vector<std::string> files = levelFilesOf(root);
+  std::vector<LevelPart> parts(files.size());
+  for (size_t i = 0; i < files.size(); ++i) parts[i].file = files[i];
+  if (!ctx.discardOutputs) {
+    std::atomic<size_t> next{0};
+    auto work = [&](unsigned) {
+      std::string text;
+      for (size_t i; (i = next.fetch_add(1)) < parts.size();) {
+        if (readWhole(ctx.outputPath(parts[i].file), text)) parts[i].level = scanLevelFile(text);
+        levelJson(parts[i]);
+      }
+    };
+    const unsigned want = static_cast<unsigned>(std::min<size_t>(std::max(1u, ctx.workerCount), parts.size()));
+    WorkerThreads threads;
+    if (want > 1 && threads.start(want - 1, work) > 0) {
+      work(0);
+      threads.join();
+    } else {
+      work(0);
+    }
+  } else {
+    for (LevelPart& part : parts) levelJson(part);
+  }
+
+  std::vector<Landmark> landmarks;
+  std::map<std::string, int32_t> eventTypes;
+  for (const LevelPart& part : parts) {
+    const ScannedLevel& l = part.level;
+    if (!l.read) continue;
+    landmarks.push_back(Landmark{l.line, l.id, -1});
+    for (const ScannedCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
+    for (const ScannedEvent& e : l.events) {
+      landmarks.push_back(Landmark{e.line, l.id, e.id});
+      ++eventTypes[e.type];
+    }
+  }
+  std::stable_sort(landmarks.begin(), landmarks.end());
+  const int32_t levelsEnd = lineAfterLevels(root);
+
+  const Diagnostics* diagnostics = runDiagnostics();
+  static const std::vector<Problem> kNone;
+  const std::vector<Problem>& problems = diagnostics ? diagnostics->problems() : kNone;
+  std::vector<int32_t> designLines, artMapLines;
+  for (const Problem& p : problems) {
+    if (p.line > 0) (p.inArtMap ? artMapLines : designLines).push_back(p.line);
+  }
+  const auto designText = linesOf(sources.designPath, std::move(designLines));
+  const auto artMapText = linesOf(sources.artMapPath, std::move(artMapLines));
+
+  std::string data;
+  data.reserve(1 << 16);
+  data += "{\"version\":";
+  appendJsonString(data, converterVersion, kTextRoom);
+  data += ",\"design\":";
+  appendJsonString(data, sources.designPath, kTextRoom * 4);
+  data += ",\"artMap\":";
+  appendJsonString(data, sources.artMapPath, kTextRoom * 4);
+  data += ",\"stamp\":";
+  appendJsonString(data, ctx.buildDate + " " + ctx.buildTime, kTextRoom);
+  data += ",\"check\":";
+  data += ctx.discardOutputs ? "true" : "false";
+  data += ",\"folder\":";
+  appendJsonString(data, outputFolderText(ctx), kTextRoom * 4);
+  data += format(",\"counts\":{\"monsters\":%d,\"spells\":%d,\"items\":%d,\"levels\":%d}", countOf(root, "monsters"),
+                 countOf(root, "spells"), countOf(root, "items"), countOf(root, "levels"));
+  data += ",\"eventTypes\":[";
+  bool first = true;
+  for (const auto& [type, n] : eventTypes) {
+    if (!first) data += ',';
+    first = false;
+    data += '[';
+    appendJsonString(data, type, kTextRoom);
+    data += format(",%d]", n);
+  }
+  data += "],\"summary\":";
+  appendJsonString(data, sources.summary, sources.summary.size());
+  data += ",\"files\":[";
+  if (!ctx.discardOutputs) {
+    std::vector<std::string> outputs{"monsters.txt", "spells.txt", "items.txt"};
+    outputs.insert(outputs.end(), files.begin(), files.end());
+    for (const char* name : {"GlobalData.txt", "Classes.txt", "JReaderErrors.txt"}) outputs.emplace_back(name);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      std::error_code ec;
+      const uintmax_t size = fs::file_size(fs::u8path(ctx.outputPath(outputs[i])), ec);
+      if (i) data += ',';
+      data += '[';
+      appendJsonString(data, outputs[i], kTextRoom);
+      data += ec ? ",-1]" : format(",%llu]", static_cast<unsigned long long>(size));
+    }
+  }
+  data += "],\"start\":";
+  std::string global;
+  const ScannedStart start = !ctx.discardOutputs && readWhole(ctx.outputPath("GlobalData.txt"), global)
+                                 ? scanGlobalFile(global)
+                                 : ScannedStart{};
+  data += start.read ? format("[%d,%d,%d,%d]", start.level, start.x, start.y, start.facing) : "null";
+  data += ",\"kinds\":[";
+  for (int k = 0; k < kProblemKinds; ++k) {
+    if (k) data += ',';
+    appendJsonString(data, kindName(static_cast<ProblemKind>(k)), kTextRoom);
+  }
+  data += "],\"problems\":[";
+  for (size_t i = 0; i < problems.size(); ++i) {
+    const Problem& p = problems[i];
+    if (i) data += ',';
+    data += format("[%d,%d,%d,", static_cast<int>(p.kind), p.line, p.inArtMap ? 1 : 0);
+    appendJsonString(data, p.message, kTextRoom * 2);
+    data += ',';
+    const auto& texts = p.inArtMap ? artMapText : designText;
+    auto text = texts.find(p.line);
+    appendJsonString(data, text == texts.end() ? std::string_view() : trimmedLine(text->second), kLineRoom);
+    int32_t level = -1, event = -1;
+    if (!p.inArtMap && p.line > 0 && p.line < levelsEnd) {
+      auto at = std::upper_bound(landmarks.begin(), landmarks.end(), Landmark{p.line, 0, 0});
+      if (at != landmarks.begin()) {
+        --at;
+        level = at->level;
+        event = at->event;
+      }
+    }
+    data += format(",%d,%d]", level, event);
+  }
+  data += "],\"levels\":[";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) data += ',';
+    data += parts[i].json;
+    std::string().swap(parts[i].json);
+  }
+  data += "]}";
+
+  // Under a temporary name beside it, put in place whole: a failure halfway leaves the page of
+  // the run before, never half a page.
+  for (const std::string& input : {sources.designPath, sources.artMapPath}) {
+    std::error_code ec;
+    if (fs::equivalent(fs::u8path(path), fs::u8path(input), ec)) {
+      fatalError(format("Cannot open output file '%s'", path.c_str()),
+                 fileWhere(path, "it is an input of this run") + "\n");
+    }
+  }
+  const std::string temporary = path + ".part";
+  OutputFile page;
+  if (!page.open(temporary, path, OutputFile::Mode::Raw)) {
+    fatalError(format("Cannot open output file '%s'", path.c_str()));
+  }
+  try {
+    page.write(kPageHead);
+    page.write(kPageStyle);
+    page.write(kPageBody);
+    page.write(data);
+    page.write(kPageScriptStart);
+    page.write(kPageScript);
+    page.write(kPageEnd);
+    page.close();
+  } catch (...) {
+    page.abandon();
+    std::error_code ec;
+    fs::remove(fs::u8path(temporary), ec);
+    throw;
+  }
+  if (!replaceFile(temporary, path)) {
+    std::error_code ec;
+    fs::remove(fs::u8path(temporary), ec);
+    fatalError(format("Cannot write output file '%s'", path.c_str()));
+  }
+}
+
+}  // namespace zorv
