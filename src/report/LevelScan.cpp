@@ -34,11 +34,13 @@ class KeyScan {
 #endif
   }
   // True, past it, when the text at the cursor (after blanks) begins with prefix.
-  bool next(std::string_view prefix) {
+  template <size_t N>
+  bool next(const char (&prefix)[N]) {
     size_t at = at_;
     while (at < limit_ && (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t')) ++at;
-    if (text_.substr(at, std::min(limit_ - std::min(at, limit_), prefix.size())) != prefix) return false;
-    at_ = at + prefix.size();
+    // A constant length: the comparison is a few loads, which the cells' scan makes millions of.
+    if (limit_ - std::min(at, limit_) < N - 1 || std::memcmp(text_.data() + at, prefix, N - 1) != 0) return false;
+    at_ = at + N - 1;
     return true;
   }
   int32_t integer() {
@@ -54,6 +56,24 @@ class KeyScan {
     }
     value = std::min<int64_t>(value, INT32_MAX);
     return static_cast<int32_t>(negative ? -value : value);
+  }
+  // The rest of a string whose opening quote is behind the cursor, as it stands when it holds no
+  // escape (most do); past its quote. With an escape, unescaped into the room given.
+  std::string_view quotedView(std::string& room) {
+    const size_t start = at_;
+    size_t end = start;
+    while (end < limit_ && text_[end] != '"' && text_[end] != '\\') ++end;
+    if (end < limit_ && text_[end] == '"') {
+      at_ = end + 1;
+      return text_.substr(start, end - start);
+    }
+    room = quoted();
+    return room;
+  }
+  // Past the next line feed.
+  void nextLine() {
+    const void* lf = std::memchr(text_.data() + at_, '\n', limit_ - std::min(at_, limit_));
+    at_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text_.data()) + 1 : limit_;
   }
   // The rest of a string whose opening quote is behind the cursor, unescaped; past its quote.
   std::string quoted() {
@@ -89,40 +109,47 @@ class KeyScan {
   size_t limit_;
 };
 
-int32_t rowOf(std::vector<std::string>& table, std::string text) {
+int32_t rowOf(std::vector<std::string>& table, std::string_view text) {
   // Few distinct texts per level (the blockage table, the backdrop slots): a walk is enough.
   for (size_t i = 0; i < table.size(); ++i) {
     if (table[i] == text) return static_cast<int32_t>(i);
   }
-  table.push_back(std::move(text));
+  table.emplace_back(text);
   return static_cast<int32_t>(table.size() - 1);
 }
 
 void scanCells(KeyScan& s, ScannedLevel& level) {
   if (!s.seek("\"map_grid\":[")) return;
-  static constexpr std::string_view kSides[4] = {"\"N\":{\"wall\":\"", "\"E\":{\"wall\":\"", "\"S\":{\"wall\":\"",
-                                                 "\"W\":{\"wall\":\""};
-  std::string block;
+  static constexpr char kSides[4][14] = {"\"N\":{\"wall\":\"", "\"E\":{\"wall\":\"", "\"S\":{\"wall\":\"",
+                                         "\"W\":{\"wall\":\""};
+  // The writer's layout, key after key: each cell's start, its zone line and each side on a
+  // line of its own.
+  std::string room;
+  level.cells.reserve(static_cast<size_t>(std::clamp(level.width, 0, 1000)) * static_cast<size_t>(std::clamp(level.height, 0, 1000)));
   for (;;) {
     s.next(",");
     if (!s.next("{\"comment ZORV json line number = \":\"")) break;
     ScannedCell cell;
     cell.line = s.integer();
-    s.next("\",");
-    if (!s.pair(cell.x, cell.y)) break;
+    if (!s.next("\",\"xy\":[")) break;
+    cell.x = s.integer();
+    s.next(",");
+    cell.y = s.integer();
     s.next("]");
-    if (s.next(",\"backdrop\":\"")) cell.backdrop = rowOf(level.backdropTexts, s.quoted());
+    if (s.next(",\"backdrop\":\"")) cell.backdrop = rowOf(level.backdropTexts, s.quotedView(room));
     s.next(",");
     if (!s.next("\"zone\":\"")) break;
     cell.zone = s.integer();
+    s.nextLine();
     for (int side = 0; side < 4; ++side) {
-      if (!s.seek(kSides[side])) return;
+      if (!s.next(kSides[side])) return;
       cell.sides[side].wall = s.integer();
       if (!s.next("\",\"block\":\"")) return;
-      cell.sides[side].block = rowOf(level.blocks, s.quoted());
+      cell.sides[side].block = rowOf(level.blocks, s.quotedView(room));
       if (!s.next(",\"background\":\"")) return;
-      s.quoted();
+      s.quotedView(room);
       s.next("}");
+      s.next(",");
     }
     s.next("}");
     level.cells.push_back(cell);

@@ -202,7 +202,7 @@ inline constexpr std::string_view kPageScript = R"JS(
 
   function drawLevel(l, box) {
     const w = Math.max(0, l.w), h = Math.max(0, l.h);
-    const s = Math.max(5, Math.min(32, Math.floor(640 / Math.max(w, h, 1))));
+    const s = Math.max(5, Math.min(48, Math.floor(720 / Math.max(w, h, 1))));
     const stride = l.xy ? 12 : 10;
     const cellCount = Math.floor(l.cells.length / stride);
     box.append(el("h3", null, "Level " + l.id + ": ", el("span", { cls: "cut", text: l.name }),
@@ -211,6 +211,7 @@ inline constexpr std::string_view kPageScript = R"JS(
     canvas.style.width = w * s + "px";
     canvas.style.height = h * s + "px";
     const mapbox = el("div", { cls: "mapbox" }, canvas);
+    mapbox.style.width = w * s + "px";
     const offmap = el("div", { cls: "offmap" });
     const panel = el("div", { cls: "panel muted", text: "Click an event for its problems." });
     const legend = el("div", { cls: "legend" });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,13 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
@@ -33,6 +41,58 @@ namespace fs = std::filesystem;
 // not make a megabyte legend.
 constexpr size_t kTextRoom = 240;
 constexpr size_t kLineRoom = 160;  // a design line shown beside its problem
+
+// A file's bytes: mapped where the system can (a level file read back is in the page cache,
+// and mapping spares copying it), else read into text.
+class FileBytes {
+ public:
+  bool open(const std::string& path, std::string& room);
+  std::string_view bytes() const { return bytes_; }
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { unmap(); }
+
+ private:
+  void unmap() {
+#ifndef _WIN32
+    if (mapped_) munmap(mapped_, bytes_.size());
+#endif
+    mapped_ = nullptr;
+  }
+  void* mapped_ = nullptr;
+  std::string_view bytes_;
+};
+
+bool readWhole(const std::string& path, std::string& text);
+
+bool FileBytes::open(const std::string& path, std::string& room) {
+  unmap();
+  bytes_ = {};
+#ifndef _WIN32
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+#ifdef MAP_POPULATE
+    const int flags = MAP_PRIVATE | MAP_POPULATE;
+#else
+    const int flags = MAP_PRIVATE;
+#endif
+    void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, flags, fd, 0);
+    if (at != MAP_FAILED) {
+      ::close(fd);
+      mapped_ = at;
+      bytes_ = std::string_view(static_cast<const char*>(at), static_cast<size_t>(st.st_size));
+      return true;
+    }
+  }
+  ::close(fd);
+#endif
+  if (!readWhole(path, room)) return false;
+  bytes_ = room;
+  return true;
+}
 
 bool readWhole(const std::string& path, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -195,8 +255,9 @@ void levelJson(LevelPart& part) {
   out += inOrder ? "],\"xy\":false,\"cells\":[" : "],\"xy\":true,\"cells\":[";
   char number[16];
   auto put = [&](int32_t v) {
-    const int n = std::snprintf(number, sizeof number, "%d,", v);
-    out.append(number, static_cast<size_t>(n));
+    char* end = std::to_chars(number, number + sizeof number - 1, v).ptr;
+    *end++ = ',';
+    out.append(number, static_cast<size_t>(end - number));
   };
   out.reserve(out.size() + l.cells.size() * 24 + l.events.size() * 64);
   for (const ScannedCell& c : l.cells) {
@@ -266,9 +327,10 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
   if (!ctx.discardOutputs) {
     std::atomic<size_t> next{0};
     auto work = [&](unsigned) {
-      std::string text;
+      std::string room;
+      FileBytes text;
       for (size_t i; (i = next.fetch_add(1)) < parts.size();) {
-        if (readWhole(ctx.outputPath(parts[i].file), text)) parts[i].level = scanLevelFile(text);
+        if (text.open(ctx.outputPath(parts[i].file), room)) parts[i].level = scanLevelFile(text.bytes());
         levelJson(parts[i]);
       }
     };
@@ -284,21 +346,6 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     for (LevelPart& part : parts) levelJson(part);
   }
 
-  std::vector<Landmark> landmarks;
-  std::map<std::string, int32_t> eventTypes;
-  for (const LevelPart& part : parts) {
-    const ScannedLevel& l = part.level;
-    if (!l.read) continue;
-    landmarks.push_back(Landmark{l.line, l.id, -1});
-    for (const ScannedCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
-    for (const ScannedEvent& e : l.events) {
-      landmarks.push_back(Landmark{e.line, l.id, e.id});
-      ++eventTypes[e.type];
-    }
-  }
-  std::stable_sort(landmarks.begin(), landmarks.end());
-  const int32_t levelsEnd = lineAfterLevels(root);
-
   const Diagnostics* diagnostics = runDiagnostics();
   static const std::vector<Problem> kNone;
   const std::vector<Problem>& problems = diagnostics ? diagnostics->problems() : kNone;
@@ -306,6 +353,21 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
   for (const Problem& p : problems) {
     if (p.line > 0) (p.inArtMap ? artMapLines : designLines).push_back(p.line);
   }
+
+  std::vector<Landmark> landmarks;
+  std::map<std::string, int32_t> eventTypes;
+  for (LevelPart& part : parts) {
+    const ScannedLevel& l = part.level;
+    if (!l.read) continue;
+    for (const ScannedEvent& e : l.events) ++eventTypes[e.type];
+    if (designLines.empty()) continue;
+    landmarks.push_back(Landmark{l.line, l.id, -1});
+    for (const ScannedCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
+    for (const ScannedEvent& e : l.events) landmarks.push_back(Landmark{e.line, l.id, e.id});
+  }
+  std::stable_sort(landmarks.begin(), landmarks.end());
+  for (LevelPart& part : parts) std::vector<ScannedCell>().swap(part.level.cells);
+  const int32_t levelsEnd = lineAfterLevels(root);
   const auto designText = linesOf(sources.designPath, std::move(designLines));
   const auto artMapText = linesOf(sources.artMapPath, std::move(artMapLines));
 
@@ -383,12 +445,6 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     data += format(",%d,%d]", level, event);
   }
   data += "],\"levels\":[";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) data += ',';
-    data += parts[i].json;
-    std::string().swap(parts[i].json);
-  }
-  data += "]}";
 
   // Under a temporary name beside it, put in place whole: a failure halfway leaves the page of
   // the run before, never half a page.
@@ -409,6 +465,11 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     page.write(kPageStyle);
     page.write(kPageBody);
     page.write(data);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i) page.write(',');
+      page.write(parts[i].json);
+    }
+    page.write("]}");
     page.write(kPageScriptStart);
     page.write(kPageScript);
     page.write(kPageEnd);

@@ -117,7 +117,7 @@ class Browser:
                 found.append(p["entry"].get("text", "")[:400])
         return found
 
-    def screenshot(self, path, width=1280, height=1100):
+    def screenshot(self, path, width=1280, height=1700):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
         self.evaluate("window.scrollTo(0, 0)")
         time.sleep(0.2)
