@@ -294,7 +294,11 @@ def hostile_test(converter, sample):
                 failures.append("%d script tags in the page" % text.count(b"<script"))
             if len(text) > 2_000_000:
                 failures.append("a long name made a page of %d bytes" % len(text))
-            browser.open(page)
+            try:
+                browser.open(page, timeout=10)
+            except TimeoutError:
+                failures.append("the page's script did not finish: the design's text broke it")
+                return failures
             facts = browser.evaluate("""(() => ({
                 pwned: window.__pwned === undefined ? null : window.__pwned,
                 images: document.images.length,
