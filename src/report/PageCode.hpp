@@ -70,6 +70,7 @@ inline constexpr std::string_view kPageScript = R"JS(
 (function () {
   const started = performance.now();
   const D = JSON.parse(document.getElementById("zorv-data").textContent);
+  const parsed = performance.now();
   const page = document.getElementById("page");
   const SIDES = ["N", "E", "S", "W"];
   const FACING = { North: 0, East: 1, South: 2, West: 3 };
@@ -92,6 +93,23 @@ inline constexpr std::string_view kPageScript = R"JS(
     return (n / 1048576).toFixed(1) + " MB";
   }
   function hue(i, s, l) { return "hsl(" + ((i * 137.508) % 360).toFixed(1) + "," + s + "%," + l + "%)"; }
+  // The same colours as pixels of an image (bytes red, green, blue, alpha in memory order).
+  function rgba(i, s, l) {
+    const h = (i * 137.508) % 360 / 60, S = s / 100, L = l / 100;
+    const c = (1 - Math.abs(2 * L - 1)) * S, x = c * (1 - Math.abs(h % 2 - 1)), m = L - c / 2;
+    const [r, g, b] = h < 1 ? [c, x, 0] : h < 2 ? [x, c, 0] : h < 3 ? [0, c, x] : h < 4 ? [0, x, c] : h < 5 ? [x, 0, c] : [c, 0, x];
+    const byte = v => Math.round((v + m) * 255);
+    return pixel(byte(r), byte(g), byte(b));
+  }
+  const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  const pixel = (r, g, b) => littleEndian ? ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0 : ((r << 24) | (g << 16) | (b << 8) | 255) >>> 0;
+  const WHITE = pixel(255, 255, 255), RED = pixel(255, 0, 51), ORANGE = pixel(224, 138, 0);
+  const slotColours = new Map();
+  function slotColour(k) {
+    let c = slotColours.get(k);
+    if (c === undefined) { c = rgba(k, 70, 36); slotColours.set(k, c); }
+    return c;
+  }
 
   // Problems by level and event, for the markers and their panels.
   const eventProblems = new Map();
@@ -202,7 +220,7 @@ inline constexpr std::string_view kPageScript = R"JS(
 
   function drawLevel(l, box) {
     const w = Math.max(0, l.w), h = Math.max(0, l.h);
-    const s = Math.max(5, Math.min(48, Math.floor(720 / Math.max(w, h, 1))));
+    const s = Math.max(5, Math.min(64, Math.floor(720 / Math.max(w, h, 1))));
     const stride = l.xy ? 12 : 10;
     const cellCount = Math.floor(l.cells.length / stride);
     box.append(el("h3", null, "Level " + l.id + ": ", el("span", { cls: "cut", text: l.name }),
@@ -224,63 +242,53 @@ inline constexpr std::string_view kPageScript = R"JS(
     const cy = i => l.xy ? l.cells[i * stride + 1] : Math.floor(i / w);
     const base = l.xy ? 2 : 0;
 
+    // Drawn pixel by pixel into one image: a map holds up to 40000 wall sides, which as paths
+    // would take the browser seconds to rasterise.
     function fill(mode) {
-      ctx.fillStyle = "#fff";
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      const W = canvas.width, H = canvas.height;
+      if (!W || !H) { fillLegend(mode, new Map()); return; }
+      const image = ctx.createImageData(W, H);
+      const px = new Uint32Array(image.data.buffer);
+      px.fill(WHITE);
+      const rect = (x, y, rw, rh, c) => {
+        const x1 = Math.min(W, x + rw), y1 = Math.min(H, y + rh);
+        for (let yy = Math.max(0, y); yy < y1; ++yy) px.fill(c, yy * W + Math.max(0, x), yy * W + x1);
+      };
       const colours = new Map();
+      const t = Math.max(1, Math.round(s / 12)), tb = Math.max(2, Math.round(s / 5)), tu = Math.max(2, Math.round(s / 4));
+      const inset = Math.max(1, Math.floor(s / 8)), r = Math.max(1, Math.round(s / 7));
       for (let i = 0; i < cellCount; ++i) {
-        const v = l.cells[i * stride + base + (mode === "zone" ? 1 : 0)];
-        if (v < 0 || (mode === "zone" && v === 0)) continue;
-        let c = colours.get(v);
-        if (!c) { c = new Path2D(); colours.set(v, c); }
-        c.rect(cx(i) * s, cy(i) * s, s, s);
-      }
-      for (const [v, path] of colours) { ctx.fillStyle = hue(v + 3, 55, 86); ctx.fill(path); }
-      drawWalls();
-      drawArrows();
-      fillLegend(mode, colours);
-    }
-
-    // Each side is drawn just inside its cell, so that both faces of a shared wall show.
-    function drawWalls() {
-      const paths = new Map();
-      const path = (key) => { let p = paths.get(key); if (!p) { p = new Path2D(); paths.set(key, p); } return p; };
-      const inset = Math.max(1, s / 8);
-      const doors = new Path2D(), overlays = new Path2D(), unmapped = new Path2D(), badBlocks = new Path2D();
-      for (let i = 0; i < cellCount; ++i) {
-        const x0 = cx(i) * s, y0 = cy(i) * s, o = i * stride + base + 2;
+        const x0 = cx(i) * s, y0 = cy(i) * s, o = i * stride + base;
+        const v = l.cells[o + (mode === "zone" ? 1 : 0)];
+        if (v >= 0 && !(mode === "zone" && v === 0)) {
+          let c = colours.get(v);
+          if (c === undefined) { c = rgba(v + 3, 55, 86); colours.set(v, c); }
+          rect(x0, y0, s, s, c);
+        }
         for (let side = 0; side < 4; ++side) {
-          const wall = l.cells[o + side * 2], kind = blockKinds[l.cells[o + side * 2 + 1]];
+          const wall = l.cells[o + 2 + side * 2], kind = blockKinds[l.cells[o + 3 + side * 2]];
           if (wall === 0 && kind === 0) continue;
-          let ax, ay, bx, by;
-          if (side === 0) { ax = x0; ay = y0 + inset; bx = x0 + s; by = ay; }
-          else if (side === 1) { ax = x0 + s - inset; ay = y0; bx = ax; by = y0 + s; }
-          else if (side === 2) { ax = x0; ay = y0 + s - inset; bx = x0 + s; by = ay; }
-          else { ax = x0 + inset; ay = y0; bx = ax; by = y0 + s; }
-          const mx = (ax + bx) / 2, my = (ay + by) / 2;
-          if (wall > 0) {
-            const p = slotMapped(wall) ? path(wall + ":" + (kind === 1 ? 1 : 0)) : unmapped;
-            p.moveTo(ax, ay); p.lineTo(bx, by);
-            if (slotMapped(wall) && l.walls[wall][2] !== "") { overlays.moveTo(mx + 1.5, my); overlays.arc(mx, my, 1.5, 0, 6.2832); }
+          const mapped = slotMapped(wall);
+          const th = wall === 0 ? 0 : !mapped ? tu : kind === 1 ? tb : t;
+          const c = mapped ? slotColour(wall) : RED;
+          let mx, my;
+          if (side === 0 || side === 2) {
+            const y = side === 0 ? y0 + inset : y0 + s - inset - th;
+            if (th) rect(x0, y, s, th, c);
+            mx = x0 + (s >> 1); my = y + (th >> 1);
+          } else {
+            const x = side === 3 ? x0 + inset : x0 + s - inset - th;
+            if (th) rect(x, y0, th, s, c);
+            mx = x + (th >> 1); my = y0 + (s >> 1);
           }
-          const r = Math.max(1.5, s / 6);
-          if (kind === 2) doors.rect(mx - r, my - r, 2 * r, 2 * r);
-          else if (kind === 3) { badBlocks.moveTo(mx - r, my - r); badBlocks.lineTo(mx + r, my + r); badBlocks.moveTo(mx + r, my - r); badBlocks.lineTo(mx - r, my + r); }
+          if (kind === 2) rect(mx - r, my - r, 2 * r + 1, 2 * r + 1, ORANGE);
+          else if (kind === 3) rect(mx - r, my - r, 2 * r + 1, 2 * r + 1, RED);
+          if (mapped && l.walls[wall][2] !== "") rect(mx, my, 1, 1, WHITE);
         }
       }
-      ctx.lineCap = "square";
-      for (const [key, p] of paths) {
-        const [slot, blocked] = key.split(":").map(Number);
-        ctx.strokeStyle = hue(slot, 70, 36);
-        ctx.lineWidth = blocked ? Math.max(2, s / 6) : 1;
-        ctx.stroke(p);
-      }
-      ctx.strokeStyle = "#ff0033";
-      ctx.lineWidth = Math.max(2.5, s / 4);
-      ctx.stroke(unmapped);
-      ctx.fillStyle = "#e08a00"; ctx.fill(doors);
-      ctx.fillStyle = "#fff"; ctx.fill(overlays); ctx.lineWidth = 0.75; ctx.strokeStyle = "#222"; ctx.stroke(overlays);
-      ctx.strokeStyle = "#ff0033"; ctx.lineWidth = 1.5; ctx.stroke(badBlocks);
+      ctx.putImageData(image, 0, 0);
+      drawArrows();
+      fillLegend(mode, colours);
     }
 
     function arrow(x, y, facing, colour, big) {
@@ -340,7 +348,7 @@ inline constexpr std::string_view kPageScript = R"JS(
     const layer = document.createDocumentFragment();
     const loose = document.createDocumentFragment();
     const markers = new Map();
-    const m = Math.max(4, Math.round(s * 0.6)), off = (s - m) / 2;
+    const m = Math.max(4, Math.min(18, Math.round(s * 0.4))), off = (s - m) / 2;
     let looseCount = 0;
     l.events.forEach((e, i) => {
       const problems = eventProblems.get(l.id + ":" + e[0]) || [];
@@ -389,7 +397,13 @@ inline constexpr std::string_view kPageScript = R"JS(
     if (scroll) d.scrollIntoView({ block: "center" });
   }
   document.title = "ConvertZORV report: " + D.design.split(/[\\/]/).pop();
-  document.documentElement.setAttribute("data-drawn", String(Math.round(performance.now() - started)));
+  // For tests and measurements: when the script started (since the page began to load), how long
+  // its data took to parse and its drawing, and (after the first frame) when the page was shown.
+  const root = document.documentElement;
+  root.setAttribute("data-script-start", String(Math.round(started)));
+  root.setAttribute("data-parse-ms", String(Math.round(parsed - started)));
+  root.setAttribute("data-script-ms", String(Math.round(performance.now() - started)));
+  requestAnimationFrame(() => setTimeout(() => root.setAttribute("data-drawn", String(Math.round(performance.now()))), 0));
 })();
 )JS";
 

@@ -96,11 +96,12 @@ class Browser:
 
     def open(self, path, timeout=30):
         """Loads the file and waits for the page's script to finish; returns seconds taken."""
+        self.evaluate("document.documentElement && document.documentElement.removeAttribute('data-drawn')")
         self.events.clear()
         start = time.monotonic()
         self.call("Page.navigate", url="file://" + os.path.abspath(path))
         while time.monotonic() - start < timeout:
-            if self.evaluate("document.documentElement.getAttribute('data-drawn')") is not None:
+            if self.evaluate("document.documentElement && document.documentElement.getAttribute('data-drawn')") is not None:
                 return time.monotonic() - start
             time.sleep(0.05)
         raise TimeoutError(path + ": the page was not drawn within %d s" % timeout)
@@ -184,6 +185,7 @@ DOM_FACTS = """(() => ({
   problems: Number(document.getElementById('problem-count').dataset.count),
   problemRows: document.querySelectorAll('table.problems tr').length,
   drawnMs: Number(document.documentElement.getAttribute('data-drawn')),
+  scriptMs: Number(document.documentElement.getAttribute('data-script-ms')),
   scripts: document.scripts.length,
   blank: [...document.querySelectorAll('section[data-level] canvas')].filter(c => c.width > 0 && c.height > 0).filter(c => {
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
@@ -215,8 +217,8 @@ def check_page(browser, folder, run, label, events_expected=None):
     if errors:
         failures.append("console errors: " + "; ".join(errors))
     size = os.path.getsize(os.path.join(folder, "report.html"))
-    print("%s: %d levels, %d markers, %d problems; page %.1f MB, drawn in %.2f s (script %d ms)"
-          % (label, files, facts["markers"], problems, size / 1e6, seconds, facts["drawnMs"]))
+    print("%s: %d levels, %d markers, %d problems; page %.1f MB, shown %d ms after the load began (script %d ms)"
+          % (label, files, facts["markers"], problems, size / 1e6, facts["drawnMs"], facts["scriptMs"]))
     return failures
 
 
