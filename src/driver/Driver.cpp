@@ -18,6 +18,7 @@
 #include "databases/Spells.hpp"
 #include "databases/items.hpp"
 #include "driver/CommandLine.hpp"
+#include "driver/LevelPictures.hpp"
 #include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "global/GlobalData.hpp"
@@ -374,6 +375,8 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   ctx.inputFolder = folderOf(path);
   ctx.workerCount = options.workers ? options.workers : processorCount();
   ctx.discardOutputs = line.check;
+  LevelPictures pictures;
+  if (!line.reportPath.empty()) ctx.levelPictures = &pictures;
   const std::string& artMapPath = state.artMapPath;
   {
     FilePtr artMap = openForReading(artMapPath, reason);

@@ -15,6 +15,8 @@
 namespace zorv {
 
 class EarlyLevels;
+class LevelPictures;
+struct LevelPicture;
 
 struct RunContext {
   // Driver: the input folder (ends in a separator, or empty: the current folder), where the
@@ -54,6 +56,11 @@ struct RunContext {
   // Event conversion, per level: the next free event id.
   int32_t nextEventId = 1;
 
+  // Driver, for --report: where each level's writers leave what they write (none: nowhere), and
+  // the picture of the level being converted.
+  LevelPictures* levelPictures = nullptr;
+  LevelPicture* levelPicture = nullptr;
+
   // What one level's conversion needs when it runs apart from the others: the read-only values
   // copied, a grid of its own that marks the cells the level lists, an empty entry directory.
   RunContext forOneLevel() const {
@@ -67,6 +74,7 @@ struct RunContext {
     level.artMapPromptShown = artMapPromptShown;
     level.designMonsterNames = designMonsterNames;
     level.designItems = designItems;
+    level.levelPictures = levelPictures;
     level.cellGrid->listing.assign(level.cellGrid->cells.size(), 0);
     return level;
   }

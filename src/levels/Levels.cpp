@@ -1,9 +1,11 @@
 #include "levels/Levels.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
+#include "driver/LevelPictures.hpp"
 #include "driver/Outputs.hpp"
 #include "driver/RunContext.hpp"
 #include "events/EventDispatch.hpp"
@@ -58,6 +60,7 @@ void writeWalls(const RunContext& ctx, JWriter& writer, const WallSlotTable& wal
     writer.beginElement();
     const WallSlotGraphics files = mapWallSlotGraphics(ctx, slot);
     writeWallDefinition(writer, WallDefinition{files.wallFile, files.doorFile, files.overlayFile});
+    if (ctx.levelPicture) ctx.levelPicture->walls.push_back({files.wallFile, files.doorFile, files.overlayFile});
   }
   writer.endArray();
 }
@@ -66,7 +69,9 @@ void writeBackgroundSets(const RunContext& ctx, JWriter& writer, const BackdropS
   writer.beginArray("backgroundSets");
   for (const std::string& slot : backdrops) {
     writer.beginElement();
-    writeBackgroundSet(writer, BackgroundSet{mapBackdropGraphic(ctx, slot)});
+    const std::string file = mapBackdropGraphic(ctx, slot);
+    writeBackgroundSet(writer, BackgroundSet{file});
+    if (ctx.levelPicture) ctx.levelPicture->backgrounds.push_back(file);
   }
   writer.endArray();
 }
@@ -81,6 +86,32 @@ ConversionPlace levelPlace(int32_t id, const JReader& level) {
   return place;
 }
 
+// The cells as the map grid was written, and the entry points.
+void takePicture(const RunContext& ctx, LevelPicture& picture) {
+  const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
+  picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const MapCell& c = ctx.cellGrid->at(x, y);
+      PictureCell cell;
+      cell.backdrop = LevelPicture::rowOf(picture.backdrops, c.backdrop);
+      cell.zone = c.zone;
+      cell.line = c.jsonLine;
+      const std::pair<int32_t, CellBlock> sides[4] = {
+          {c.wallNorth, c.blockNorth}, {c.wallEast, c.blockEast}, {c.wallSouth, c.blockSouth}, {c.wallWest, c.blockWest}};
+      for (int side = 0; side < 4; ++side) {
+        cell.sides[side].wall = sides[side].first;
+        cell.sides[side].block = LevelPicture::rowOf(picture.blocks, sides[side].second);
+      }
+      picture.cells.push_back(cell);
+    }
+  }
+  if (!ctx.entryDirectory.empty()) {
+    for (const EntryPoint& e : ctx.entryDirectory.back().entryPoints) picture.entries.push_back({e.id, e.facing, e.x, e.y});
+  }
+}
+
 }  // namespace
 
 void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
@@ -90,6 +121,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   consolePrintf("Converting level %d\n", id);
   writer.writeInt("comment ZORV json line number = ", level.elementLine());
   writer.writeInt("level", id);
+  ctx.levelPicture = ctx.levelPictures ? ctx.levelPictures->begin(level.elementLine()) : nullptr;
 
   ctx.entryDirectory.push_back(LevelEntry{id, {}});
   // Wraps rather than overflows for the lowest id.
@@ -109,7 +141,16 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   half.overland = config.getInt("is_overland");
   writer.writeInt("overland", half.overland);
   writer.writeString("avStyle", "AnyView");
-  writer.writeString("name", config.getString("name"));
+  const std::string name = config.getString("name");
+  writer.writeString("name", name);
+  if (LevelPicture* picture = ctx.levelPicture) {
+    picture->id = id;
+    picture->line = level.elementLine();
+    picture->width = ctx.mapWidth;
+    picture->height = ctx.mapHeight;
+    picture->overland = half.overland;
+    picture->name = name;
+  }
   writer.writeString("stepSound", "");
   writer.writeString("bumpSound", "");
   writer.beginObject("backgroundSounds");
@@ -143,6 +184,8 @@ void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHal
   writeWalls(ctx, writer, half.art.walls);
   writeBackgroundSets(ctx, writer, half.art.backdrops);
   writer.endObject();
+  if (ctx.levelPicture) takePicture(ctx, *ctx.levelPicture);
+  ctx.levelPicture = nullptr;
 }
 
 std::string levelFileName(JReader& level) { return format("Level%03d.txt", level.getInt("id")); }

@@ -202,18 +202,14 @@ inline constexpr std::string_view kPageScript = R"JS(
   // The levels.
   page.append(el("h2", { text: "Levels" }));
   const nav = el("nav", { cls: "levels" });
-  for (const l of D.levels) if (!l.missing) nav.append(el("a", { href: "#level-" + l.id, text: l.id + ": " + l.name }));
+  for (const l of D.levels) nav.append(el("a", { href: "#level-" + l.id, text: l.id + ": " + l.name }));
   const colourBy = el("select", { id: "colour-by" }, el("option", { value: "zone", text: "zones" }), el("option", { value: "backdrop", text: "backdrops" }));
   page.append(nav, el("p", null, "Cells coloured by ", colourBy));
   const maps = [];
   const markersByLevel = new Map();
   for (const l of D.levels) {
-    const box = el("section", { cls: "level", id: "level-" + (l.missing ? l.file : l.id), ...(l.missing ? { "data-missing": l.file } : { "data-level": String(l.id) }) });
+    const box = el("section", { cls: "level", id: "level-" + l.id, "data-level": String(l.id) });
     page.append(box);
-    if (l.missing) {
-      box.append(el("h3", { text: l.file }), el("p", { cls: "muted", text: D.check ? "--check writes no level file: its map is drawn from the file of a run that writes it." : "The level's file could not be read back." }));
-      continue;
-    }
     maps.push(drawLevel(l, box));
   }
   colourBy.addEventListener("change", () => { for (const m of maps) m.fill(colourBy.value); });
@@ -221,10 +217,10 @@ inline constexpr std::string_view kPageScript = R"JS(
   function drawLevel(l, box) {
     const w = Math.max(0, l.w), h = Math.max(0, l.h);
     const s = Math.max(5, Math.min(64, Math.floor(720 / Math.max(w, h, 1))));
-    const stride = l.xy ? 12 : 10;
+    const stride = 10;  // per cell: backdrop, zone, then wall and blockage of each side
     const cellCount = Math.floor(l.cells.length / stride);
     box.append(el("h3", null, "Level " + l.id + ": ", el("span", { cls: "cut", text: l.name }),
-      el("span", { cls: "muted", text: " \u2014 " + w + " \u00d7 " + h + (l.overland ? ", overland" : "") + ", " + l.file + ", design line " + l.line })));
+      el("span", { cls: "muted", text: " \u2014 " + w + " \u00d7 " + h + (l.overland ? ", overland" : "") + ", " + l.file + (D.check ? " (not written: --check)" : "") + ", design line " + l.line })));
     const canvas = el("canvas", { width: String(w * s), height: String(h * s) });
     canvas.style.width = w * s + "px";
     canvas.style.height = h * s + "px";
@@ -238,9 +234,9 @@ inline constexpr std::string_view kPageScript = R"JS(
     const slotMapped = k => k > 0 && k < l.walls.length && l.walls[k][0] !== "";
     const blockKind = t => t === "Open" ? 0 : t === "Blocked" ? 1 : t === "????" ? 3 : 2;  // 2: a door of some kind
     const blockKinds = l.blocks.map(blockKind);
-    const cx = i => l.xy ? l.cells[i * stride] : i % w;
-    const cy = i => l.xy ? l.cells[i * stride + 1] : Math.floor(i / w);
-    const base = l.xy ? 2 : 0;
+    const cx = i => i % w;
+    const cy = i => Math.floor(i / w);
+    const base = 0;
 
     // Drawn pixel by pixel into one image: a map holds up to 40000 wall sides, which as paths
     // would take the browser seconds to rasterise.

@@ -12,13 +12,7 @@
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
+#include "driver/LevelPictures.hpp"
 #include "driver/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
@@ -27,7 +21,6 @@
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
 #include "platform/Workers.hpp"
-#include "report/LevelScan.hpp"
 #include "report/PageCode.hpp"
 #include "report/PageText.hpp"
 
@@ -41,58 +34,6 @@ namespace fs = std::filesystem;
 // not make a megabyte legend.
 constexpr size_t kTextRoom = 240;
 constexpr size_t kLineRoom = 160;  // a design line shown beside its problem
-
-// A file's bytes: mapped where the system can (a level file read back is in the page cache,
-// and mapping spares copying it), else read into text.
-class FileBytes {
- public:
-  bool open(const std::string& path, std::string& room);
-  std::string_view bytes() const { return bytes_; }
-  FileBytes() = default;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() { unmap(); }
-
- private:
-  void unmap() {
-#ifndef _WIN32
-    if (mapped_) munmap(mapped_, bytes_.size());
-#endif
-    mapped_ = nullptr;
-  }
-  void* mapped_ = nullptr;
-  std::string_view bytes_;
-};
-
-bool readWhole(const std::string& path, std::string& text);
-
-bool FileBytes::open(const std::string& path, std::string& room) {
-  unmap();
-  bytes_ = {};
-#ifndef _WIN32
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-#ifdef MAP_POPULATE
-    const int flags = MAP_PRIVATE | MAP_POPULATE;
-#else
-    const int flags = MAP_PRIVATE;
-#endif
-    void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, flags, fd, 0);
-    if (at != MAP_FAILED) {
-      ::close(fd);
-      mapped_ = at;
-      bytes_ = std::string_view(static_cast<const char*>(at), static_cast<size_t>(st.st_size));
-      return true;
-    }
-  }
-  ::close(fd);
-#endif
-  if (!readWhole(path, room)) return false;
-  bytes_ = room;
-  return true;
-}
 
 bool readWhole(const std::string& path, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -154,22 +95,6 @@ int32_t countOf(const JReader& root, const char* list) {
   return n;
 }
 
-// The level files the design's levels were written to, in design order; a file written twice
-// holds its last level, and stands where that one does.
-std::vector<std::string> levelFilesOf(const JReader& root) {
-  std::vector<std::string> files;
-  JReader levels(root);
-  levels.rewind();
-  levels.optional = true;
-  levels.forEachElement("levels", [&](JReader& level) {
-    level.optional = true;
-    std::string name = format("Level%03d.txt", level.getInt("id"));
-    files.erase(std::remove(files.begin(), files.end(), name), files.end());
-    files.push_back(std::move(name));
-  });
-  return files;
-}
-
 // The first line after the design's list of levels (the line of the root member after it), or
 // none: problems after it belong to no level.
 int32_t lineAfterLevels(const JReader& root) {
@@ -187,22 +112,51 @@ int32_t lineAfterLevels(const JReader& root) {
   return INT32_MAX;
 }
 
+// The party's start, read back from the global data file as written.
+struct PartyStart {
+  bool read = false;
+  int32_t level = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t facing = 0;  // 0 north, 1 east, 2 south, 3 west
+};
+
+int32_t integerAfter(std::string_view text, std::string_view key, size_t& at) {
+  at = text.find(key, at);
+  if (at == std::string_view::npos) return 0;
+  at += key.size();
+  int32_t value = 0;
+  std::from_chars(text.data() + at, text.data() + text.size(), value);
+  return value;
+}
+
+PartyStart partyStartIn(std::string_view text) {
+  PartyStart start;
+  size_t at = 0;
+  start.level = integerAfter(text, "\"startLevel\":\"", at);
+  if (at == std::string_view::npos) return start;
+  start.x = integerAfter(text, "\"startXY\":[", at);
+  if (at == std::string_view::npos) return start;
+  const size_t comma = text.find(',', at);
+  if (comma == std::string_view::npos) return start;
+  at = comma;
+  start.y = integerAfter(text, ",", at);
+  start.facing = integerAfter(text, "\"startFacing\":\"", at);
+  start.read = at != std::string_view::npos;
+  return start;
+}
+
 // One level's part of the page's data.
 struct LevelPart {
-  std::string file;
-  ScannedLevel level;
+  const LevelPicture* level = nullptr;
   std::string json;
 };
 
 void levelJson(LevelPart& part) {
-  const ScannedLevel& l = part.level;
+  const LevelPicture& l = *part.level;
   std::string& out = part.json;
   out += "{\"file\":";
-  appendJsonString(out, part.file, kTextRoom);
-  if (!l.read) {
-    out += ",\"missing\":true}";
-    return;
-  }
+  appendJsonString(out, format("Level%03d.txt", l.id), kTextRoom);
   out += format(",\"id\":%d,\"line\":%d,\"w\":%d,\"h\":%d,\"overland\":%d,\"name\":", l.id, l.line, l.width, l.height,
                 l.overland);
   appendJsonString(out, l.name, kTextRoom);
@@ -229,7 +183,7 @@ void levelJson(LevelPart& part) {
   }
   out += ']';
   list("backs", l.backgrounds);
-  list("bd", l.backdropTexts);
+  list("bd", l.backdrops);
   list("blocks", l.blocks);
   out += ",\"zones\":[";
   for (size_t i = 0; i < l.zones.size(); ++i) {
@@ -245,14 +199,8 @@ void levelJson(LevelPart& part) {
     appendJsonString(out, l.entries[i].facing, kTextRoom);
     out += format(",%d,%d]", l.entries[i].x, l.entries[i].y);
   }
-  // Every cell of the map, row by row, is what the level's writer writes: then the cells need
-  // no coordinates.
-  bool inOrder = l.width > 0 && l.cells.size() == static_cast<size_t>(l.width) * static_cast<size_t>(l.height);
-  for (size_t i = 0; inOrder && i < l.cells.size(); ++i) {
-    inOrder = l.cells[i].x == static_cast<int32_t>(i % static_cast<size_t>(l.width)) &&
-              l.cells[i].y == static_cast<int32_t>(i / static_cast<size_t>(l.width));
-  }
-  out += inOrder ? "],\"xy\":false,\"cells\":[" : "],\"xy\":true,\"cells\":[";
+  // Every cell of the map, row by row, as the map grid is written: no coordinates needed.
+  out += "],\"cells\":[";
   char number[16];
   auto put = [&](int32_t v) {
     char* end = std::to_chars(number, number + sizeof number - 1, v).ptr;
@@ -260,14 +208,10 @@ void levelJson(LevelPart& part) {
     out.append(number, static_cast<size_t>(end - number));
   };
   out.reserve(out.size() + l.cells.size() * 24 + l.events.size() * 64);
-  for (const ScannedCell& c : l.cells) {
-    if (!inOrder) {
-      put(c.x);
-      put(c.y);
-    }
+  for (const PictureCell& c : l.cells) {
     put(c.backdrop);
     put(c.zone);
-    for (const ScannedSide& side : c.sides) {
+    for (const PictureSide& side : c.sides) {
       put(side.wall);
       put(side.block);
     }
@@ -275,7 +219,7 @@ void levelJson(LevelPart& part) {
   if (!l.cells.empty()) out.pop_back();
   out += "],\"events\":[";
   for (size_t i = 0; i < l.events.size(); ++i) {
-    const ScannedEvent& e = l.events[i];
+    const PictureEvent& e = l.events[i];
     if (i) out += ',';
     out += format("[%d,", e.id);
     appendJsonString(out, e.type, kTextRoom);
@@ -320,30 +264,30 @@ std::string outputFolderText(const RunContext& ctx) { return ctx.outputFolder.em
 }  // namespace
 
 void writeReport(const std::string& path, const RunContext& ctx, const JReader& root, const ReportSources& sources) {
-  // The level files as written, read back side by side.
-  std::vector<std::string> files = levelFilesOf(root);
-  std::vector<LevelPart> parts(files.size());
-  for (size_t i = 0; i < files.size(); ++i) parts[i].file = files[i];
-  if (!ctx.discardOutputs) {
-    std::atomic<size_t> next{0};
-    auto work = [&](unsigned) {
-      std::string room;
-      FileBytes text;
-      for (size_t i; (i = next.fetch_add(1)) < parts.size();) {
-        if (text.open(ctx.outputPath(parts[i].file), room)) parts[i].level = scanLevelFile(text.bytes());
-        levelJson(parts[i]);
-      }
-    };
-    const unsigned want = static_cast<unsigned>(std::min<size_t>(std::max(1u, ctx.workerCount), parts.size()));
-    WorkerThreads threads;
-    if (want > 1 && threads.start(want - 1, work) > 0) {
-      work(0);
-      threads.join();
-    } else {
-      work(0);
+  // One map per level file: a file written twice holds its last level, which stands where that
+  // one does.
+  std::vector<LevelPart> parts;
+  if (ctx.levelPictures) {
+    for (const LevelPicture* picture : ctx.levelPictures->inOrder()) {
+      parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const LevelPart& p) { return p.level->id == picture->id; }),
+                  parts.end());
+      parts.push_back(LevelPart{picture, {}});
     }
+  }
+  std::vector<std::string> files;
+  for (const LevelPart& part : parts) files.push_back(format("Level%03d.txt", part.level->id));
+  // A large design's maps are most of the page: their data is made side by side.
+  std::atomic<size_t> next{0};
+  auto work = [&](unsigned) {
+    for (size_t i; (i = next.fetch_add(1)) < parts.size();) levelJson(parts[i]);
+  };
+  const unsigned want = static_cast<unsigned>(std::min<size_t>(std::max(1u, ctx.workerCount), parts.size() / 2));
+  WorkerThreads threads;
+  if (want > 1 && threads.start(want - 1, work) > 0) {
+    work(0);
+    threads.join();
   } else {
-    for (LevelPart& part : parts) levelJson(part);
+    work(0);
   }
 
   const Diagnostics* diagnostics = runDiagnostics();
@@ -356,17 +300,15 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
 
   std::vector<Landmark> landmarks;
   std::map<std::string, int32_t> eventTypes;
-  for (LevelPart& part : parts) {
-    const ScannedLevel& l = part.level;
-    if (!l.read) continue;
-    for (const ScannedEvent& e : l.events) ++eventTypes[e.type];
+  for (const LevelPart& part : parts) {
+    const LevelPicture& l = *part.level;
+    for (const PictureEvent& e : l.events) ++eventTypes[std::string(e.type)];
     if (designLines.empty()) continue;
     landmarks.push_back(Landmark{l.line, l.id, -1});
-    for (const ScannedCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
-    for (const ScannedEvent& e : l.events) landmarks.push_back(Landmark{e.line, l.id, e.id});
+    for (const PictureCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
+    for (const PictureEvent& e : l.events) landmarks.push_back(Landmark{e.line, l.id, e.id});
   }
   std::stable_sort(landmarks.begin(), landmarks.end());
-  for (LevelPart& part : parts) std::vector<ScannedCell>().swap(part.level.cells);
   const int32_t levelsEnd = lineAfterLevels(root);
   const auto designText = linesOf(sources.designPath, std::move(designLines));
   const auto artMapText = linesOf(sources.artMapPath, std::move(artMapLines));
@@ -414,9 +356,9 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
   }
   data += "],\"start\":";
   std::string global;
-  const ScannedStart start = !ctx.discardOutputs && readWhole(ctx.outputPath("GlobalData.txt"), global)
-                                 ? scanGlobalFile(global)
-                                 : ScannedStart{};
+  const PartyStart start = !ctx.discardOutputs && readWhole(ctx.outputPath("GlobalData.txt"), global)
+                               ? partyStartIn(global)
+                               : PartyStart{};
   data += start.read ? format("[%d,%d,%d,%d]", start.level, start.x, start.y, start.facing) : "null";
   data += ",\"kinds\":[";
   for (int k = 0; k < kProblemKinds; ++k) {

@@ -7,7 +7,6 @@
 
 #include "TestSupport.hpp"
 #include "driver/Driver.hpp"
-#include "report/LevelScan.hpp"
 #include "report/PageText.hpp"
 
 namespace zorv::test {
@@ -44,61 +43,51 @@ TEST(ReportText, DesignTextIsJsonWithoutMarkupCharacters) {
   for (const Case& c : cases) EXPECT_EQ(json(c.text, c.room), c.expected) << c.text;
 }
 
-// A converted level file read back: the head, every cell with its sides, zones, events with
-// their triggers, and the wall and backdrop slots.
-TEST(ReportScan, LevelFileOfTheSample) {
+// A level's part of the page holds what its file holds: the head, every cell with its sides (as
+// rows of the level's tables of backdrops and blockages), zones, events with their triggers, the
+// wall and backdrop slots; with --check too, which writes no level file.
+TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
   ScratchDir dir;
   fs::copy(fs::path(ZORV_EXAMPLES_DIR) / "sample", dir.path(), fs::copy_options::recursive);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = runConverter({"--no-pause", dir.file("castle.json")});
-  testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
-  ASSERT_EQ(status, 0);
-  const std::string text = readFile(dir.file("Level001.txt"));
-  const ScannedLevel level = scanLevelFile(text);
-  ASSERT_TRUE(level.read);
-  EXPECT_EQ(level.id, 1);
-  EXPECT_EQ(level.name, "Castle Keep");
-  EXPECT_EQ(level.width, 3);
-  EXPECT_EQ(level.height, 2);
-  ASSERT_EQ(level.cells.size(), 6u);
-  const ScannedCell& first = level.cells[0];
-  EXPECT_EQ(first.line, 365);
-  EXPECT_EQ(level.backdropTexts.at(static_cast<size_t>(first.backdrop)), "1");
-  EXPECT_EQ(first.zone, 1);
-  EXPECT_EQ(first.sides[0].wall, 2);
-  EXPECT_EQ(level.blocks.at(static_cast<size_t>(first.sides[0].block)), "Blocked");
-  EXPECT_EQ(level.blocks.at(static_cast<size_t>(level.cells[1].sides[0].block)), "Locked, Key 1");
-  EXPECT_EQ(level.cells[5].x, 2);
-  EXPECT_EQ(level.cells[5].y, 1);
-  ASSERT_GE(level.zones.size(), 2u);
-  EXPECT_EQ(level.zones[0], std::make_pair(1, std::string("Great Hall")));
-  ASSERT_EQ(level.entries.size(), 2u);
-  EXPECT_EQ(level.entries[1].facing, "East");
-  size_t events = 0;
-  for (size_t at = 0; (at = text.find("\"general\":{", at)) != std::string::npos; ++at) ++events;
-  ASSERT_EQ(level.events.size(), events);
-  EXPECT_EQ(level.events[0].id, 11);
-  EXPECT_EQ(level.events[0].type, "Give Treasure");
-  EXPECT_EQ(level.events[0].trigger, "Always");
-  EXPECT_EQ(level.events[0].line, 453);
-  bool triggered = false;
-  for (const ScannedEvent& e : level.events) triggered |= e.trigger == "Party has Special Item";
-  EXPECT_TRUE(triggered);
-  ASSERT_GE(level.walls.size(), 2u);
-  EXPECT_EQ(level.walls[1].wallFile, "wall_castle1.png");
-  EXPECT_EQ(level.walls[1].overlayFile, "overlay_castle1.png");
-  ASSERT_GE(level.backgrounds.size(), 2u);
-  EXPECT_EQ(level.backgrounds[1], "bg_castle_courtyard.png");
-  const ScannedStart start = scanGlobalFile(readFile(dir.file("GlobalData.txt")));
-  EXPECT_TRUE(start.read);
-  EXPECT_EQ(start.level, 1);
-  EXPECT_EQ(start.x, 1);
-  EXPECT_EQ(start.y, 1);
-
-  // Whatever a file holds, the scan ends: a file cut anywhere gives what is before the cut.
-  for (size_t cut = 0; cut < text.size(); cut += 97) (void)scanLevelFile(std::string_view(text).substr(0, cut));
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "--check" : "writing");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::vector<std::string> args{"--no-pause", "--report", dir.file("page.html"), dir.file("castle.json")};
+    if (check) args.insert(args.begin(), "--check");
+    runConverter(args);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    const std::string page = readFile(dir.file("page.html"));
+    const size_t level = page.find("{\"file\":\"Level001.txt\"");
+    ASSERT_NE(level, std::string::npos);
+    const std::string part = page.substr(level, page.find("{\"file\":\"Level002.txt\"") - level);
+    for (const char* held : {
+             "\"id\":1,\"line\":295,\"w\":3,\"h\":2,\"overland\":0,\"name\":\"Castle Keep\"",
+             "\"walls\":[[\"\",\"\",\"\"],[\"wall_castle1.png\",\"door_castle1.png\",\"overlay_castle1.png\"],",
+             "\"backs\":[\"\",\"bg_castle_courtyard.png\",",
+             "\"bd\":[\"1\",\"0\"]",
+             "\"blocks\":[\"Blocked\",\"Open\",\"Locked, Key 1\",",
+             "\"zones\":[[1,\"Great Hall\"],[2,\"Zone 2\"],[9,\"Zone 9\"],",
+             "\"entries\":[[1,\"North\",1,1],[2,\"East\",0,0]]",
+             // (0,0): backdrop "1", zone 1, north wall 2 blocked, east and south 1 open, west 2
+             // blocked; (1,0): north wall 3 "Locked, Key 1".
+             "\"cells\":[0,1,2,0,1,1,1,1,2,0,0,1,3,2,1,1,1,1,1,1,",
+             "\"events\":[[11,\"Give Treasure\",\"Always\",0,0,453],",
+             "\"Party has Special Item\"",
+         }) {
+      EXPECT_NE(part.find(held), std::string::npos) << held << "\n" << part;
+    }
+    if (!check) {
+      // As many events as the level file holds.
+      const std::string file = readFile(dir.file("Level001.txt"));
+      size_t events = 0, marked = 0;
+      for (size_t at = 0; (at = file.find("\"general\":{", at)) != std::string::npos; ++at) ++events;
+      const std::string list = part.substr(part.find("\"events\":["));
+      for (size_t at = 0; (at = list.find("\",\"", at)) != std::string::npos; ++at) ++marked;  // type","trigger
+      EXPECT_EQ(marked, events);
+    }
+  }
 }
 
 std::map<std::string, std::string> filesIn(const fs::path& folder) {

@@ -168,6 +168,46 @@ def summary_count(stderr):
     return int(m.group(1))
 
 
+CELL = re.compile(rb'\{"comment ZORV json line number = ":"-?\d+","xy":\[(-?\d+),(-?\d+)\](?:,"backdrop":"((?:[^"\\]|\\.)*)")?,\s*'
+                  rb'"zone":"(-?\d+)"[^\n]*\n' + rb''.join(
+                      rb'\s*"%s":\{"wall":"(-?\d+)","block":"((?:[^"\\]|\\.)*)","background":"(?:[^"\\]|\\.)*"\},?' % side
+                      for side in (b"N", b"E", b"S", b"W")))
+
+
+def unescape(text):
+    return re.sub(rb"\\(.)", rb"\1", text).decode("utf-8", "replace")
+
+
+def page_data(page):
+    with open(page, "rb") as f:
+        text = f.read()
+    data = text.split(b'<script type="application/json" id="zorv-data">', 1)[1].split(b"</script>", 1)[0]
+    return json.loads(data)
+
+
+def maps_against_files(folder, data):
+    """Each level's cells on the page against its file, read here with a pattern of its own."""
+    failures = []
+    for level in data["levels"]:
+        with open(os.path.join(folder, level["file"]), "rb") as f:
+            text = f.read()
+        grid = text[text.index(b'"map_grid":['):text.index(b'"zones":[')]
+        cells = CELL.findall(grid)
+        page = level["cells"]
+        if len(page) != 10 * len(cells):
+            failures.append("%s: %d cells on the page, %d in the file" % (level["file"], len(page) // 10, len(cells)))
+            continue
+        for i, c in enumerate(cells):
+            shown = page[10 * i:10 * i + 10]
+            held = [unescape(c[2]), int(c[3])] + [v for k in range(4) for v in (int(c[4 + 2 * k]), unescape(c[5 + 2 * k]))]
+            decoded = [level["bd"][shown[0]], shown[1]] + [v for k in range(4) for v in (shown[2 + 2 * k], level["blocks"][shown[3 + 2 * k]])]
+            # (A cell's place is its place in the list: one never listed says "xy":[0,0].)
+            if decoded != held:
+                failures.append("%s: cell %d is %r on the page, %r in the file" % (level["file"], i, decoded, held))
+                break
+    return failures
+
+
 def level_file_facts(folder):
     """Level files and the events they hold, counted in their text."""
     files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"Level\d{3,}\.txt", f))
@@ -216,6 +256,7 @@ def check_page(browser, folder, run, label, events_expected=None):
     errors = browser.errors()
     if errors:
         failures.append("console errors: " + "; ".join(errors))
+    failures += maps_against_files(folder, page_data(os.path.join(folder, "report.html")))
     size = os.path.getsize(os.path.join(folder, "report.html"))
     print("%s: %d levels, %d markers, %d problems; page %.1f MB, shown %d ms after the load began (script %d ms)"
           % (label, files, facts["markers"], problems, size / 1e6, facts["drawnMs"], facts["scriptMs"]))
