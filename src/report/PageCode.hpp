@@ -92,6 +92,25 @@ inline constexpr std::string_view kPageScript = R"JS(
     if (n < 10485760) return (n / 1024).toFixed(1) + " KB";
     return (n / 1048576).toFixed(1) + " MB";
   }
+  // The cells' values: one character each, or decimal digits between dots.
+  const DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const DIGIT = new Int32Array(128);
+  for (let i = 0; i < 64; ++i) DIGIT[DIGITS.charCodeAt(i)] = i;
+  function decodeCells(text, n) {
+    const out = new Int32Array(n);
+    let j = 0;
+    for (let i = 0; i < text.length && j < n; ++i) {
+      const c = text.charCodeAt(i);
+      if (c === 46) {
+        const end = text.indexOf(".", i + 1);
+        out[j++] = parseInt(text.slice(i + 1, end), 10);
+        i = end;
+      } else {
+        out[j++] = DIGIT[c & 127];
+      }
+    }
+    return out;
+  }
   function hue(i, s, l) { return "hsl(" + ((i * 137.508) % 360).toFixed(1) + "," + s + "%," + l + "%)"; }
   // The same colours as pixels of an image (bytes red, green, blue, alpha in memory order).
   function rgba(i, s, l) {
@@ -218,7 +237,8 @@ inline constexpr std::string_view kPageScript = R"JS(
     const w = Math.max(0, l.w), h = Math.max(0, l.h);
     const s = Math.max(5, Math.min(64, Math.floor(720 / Math.max(w, h, 1))));
     const stride = 10;  // per cell: backdrop, zone, then wall and blockage of each side
-    const cellCount = Math.floor(l.cells.length / stride);
+    const cellCount = w * h;
+    const cells = decodeCells(l.cells, cellCount * stride);
     box.append(el("h3", null, "Level " + l.id + ": ", el("span", { cls: "cut", text: l.name }),
       el("span", { cls: "muted", text: " \u2014 " + w + " \u00d7 " + h + (l.overland ? ", overland" : "") + ", " + l.file + (D.check ? " (not written: --check)" : "") + ", design line " + l.line })));
     const canvas = el("canvas", { width: String(w * s), height: String(h * s) });
@@ -255,14 +275,14 @@ inline constexpr std::string_view kPageScript = R"JS(
       const inset = Math.max(1, Math.floor(s / 8)), r = Math.max(1, Math.round(s / 7));
       for (let i = 0; i < cellCount; ++i) {
         const x0 = cx(i) * s, y0 = cy(i) * s, o = i * stride + base;
-        const v = l.cells[o + (mode === "zone" ? 1 : 0)];
+        const v = cells[o + (mode === "zone" ? 1 : 0)];
         if (v >= 0 && !(mode === "zone" && v === 0)) {
           let c = colours.get(v);
           if (c === undefined) { c = rgba(v + 3, 55, 86); colours.set(v, c); }
           rect(x0, y0, s, s, c);
         }
         for (let side = 0; side < 4; ++side) {
-          const wall = l.cells[o + 2 + side * 2], kind = blockKinds[l.cells[o + 3 + side * 2]];
+          const wall = cells[o + 2 + side * 2], kind = blockKinds[cells[o + 3 + side * 2]];
           if (wall === 0 && kind === 0) continue;
           const mapped = slotMapped(wall);
           const th = wall === 0 ? 0 : !mapped ? tu : kind === 1 ? tb : t;
@@ -307,7 +327,7 @@ inline constexpr std::string_view kPageScript = R"JS(
       legend.textContent = "";
       legend.append(el("strong", { text: "Wall slots" }));
       const used = new Set();
-      for (let i = 0; i < cellCount; ++i) for (let side = 0; side < 4; ++side) used.add(l.cells[i * stride + base + 2 + side * 2]);
+      for (let i = 0; i < cellCount; ++i) for (let side = 0; side < 4; ++side) used.add(cells[i * stride + base + 2 + side * 2]);
       used.delete(0);
       for (const k of [...used].sort((a, b) => a - b)) {
         const mapped = slotMapped(k);
@@ -352,7 +372,7 @@ inline constexpr std::string_view kPageScript = R"JS(
       d.className = problems.length ? "ev bad" : "ev";
       d.setAttribute("data-event", String(e[0]));
       d.dataset.index = String(i);
-      d.title = "event " + e[0] + " \u00b7 " + e[1] + " \u00b7 trigger: " + e[2] + " \u00b7 design line " + e[5] + (problems.length ? " \u00b7 " + problems.length + " problem(s)" : "");
+      d.title = "event " + e[0] + " \u00b7 " + l.types[e[1]] + " \u00b7 trigger: " + l.triggers[e[2]] + " \u00b7 design line " + e[5] + (problems.length ? " \u00b7 " + problems.length + " problem(s)" : "");
       if (e[3] >= 0 && e[3] < w && e[4] >= 0 && e[4] < h) {
         d.style.left = (e[3] * s + off) + "px";
         d.style.top = (e[4] * s + off) + "px";
@@ -372,7 +392,7 @@ inline constexpr std::string_view kPageScript = R"JS(
       d.classList.add("sel");
       panel.className = "panel";
       panel.textContent = "";
-      panel.append(el("strong", { text: "Event " + e[0] }), " " + e[1] + ", trigger: " + e[2] + ", cell " + e[3] + "," + e[4] + ", design line " + e[5]);
+      panel.append(el("strong", { text: "Event " + e[0] }), " " + l.types[e[1]] + ", trigger: " + l.triggers[e[2]] + ", cell " + e[3] + "," + e[4] + ", design line " + e[5]);
       const list = eventProblems.get(l.id + ":" + e[0]) || [];
       if (!list.length) panel.append(el("div", { cls: "muted", text: "No problem reported in this event." }));
       const t = el("table", { cls: "problems" });

@@ -146,6 +146,9 @@ PartyStart partyStartIn(std::string_view text) {
   return start;
 }
 
+// The digits of the cells' values on the page (its script has the same table).
+constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
 // One level's part of the page's data.
 struct LevelPart {
   const LevelPicture* level = nullptr;
@@ -199,15 +202,26 @@ void levelJson(LevelPart& part) {
     appendJsonString(out, l.entries[i].facing, kTextRoom);
     out += format(",%d,%d]", l.entries[i].x, l.entries[i].y);
   }
-  // Every cell of the map, row by row, as the map grid is written: no coordinates needed.
-  out += "],\"cells\":[";
-  char number[16];
+  // Every cell of the map, row by row, as the map grid is written (no coordinates needed): ten
+  // values a cell, each one character of kDigits when below 64 (almost all are), else its
+  // decimal digits between dots. A third of the bytes of numbers in a list, and read as fast.
+  out += "],\"cells\":\"";
+  std::string& cells = out;
+  const size_t start = cells.size();
+  cells.resize(start + l.cells.size() * 10);
+  char* p = cells.data() + start;
   auto put = [&](int32_t v) {
-    char* end = std::to_chars(number, number + sizeof number - 1, v).ptr;
-    *end++ = ',';
-    out.append(number, static_cast<size_t>(end - number));
+    if (v >= 0 && v < 64) {
+      *p++ = kDigits[v];
+      return;
+    }
+    const size_t at = static_cast<size_t>(p - cells.data());
+    cells.resize(cells.size() + 13);
+    p = cells.data() + at;
+    *p++ = '.';
+    p = std::to_chars(p, p + 11, v).ptr;
+    *p++ = '.';
   };
-  out.reserve(out.size() + l.cells.size() * 24 + l.events.size() * 64);
   for (const PictureCell& c : l.cells) {
     put(c.backdrop);
     put(c.zone);
@@ -216,16 +230,40 @@ void levelJson(LevelPart& part) {
       put(side.block);
     }
   }
-  if (!l.cells.empty()) out.pop_back();
-  out += "],\"events\":[";
+  cells.resize(static_cast<size_t>(p - cells.data()));
+  // The events, their types and triggers as rows of the level's tables of them.
+  std::vector<std::string_view> types, triggers;
+  auto rowOf = [](std::vector<std::string_view>& table, std::string_view text) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (table[i].data() == text.data() || table[i] == text) return static_cast<int32_t>(i);
+    }
+    table.push_back(text);
+    return static_cast<int32_t>(table.size() - 1);
+  };
+  out += "\",\"events\":[";
+  char number[16];
+  auto number6 = [&](const int32_t (&values)[6]) {
+    out += '[';
+    for (int k = 0; k < 6; ++k) {
+      if (k) out += ',';
+      out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, values[k]).ptr - number));
+    }
+    out += ']';
+  };
   for (size_t i = 0; i < l.events.size(); ++i) {
     const PictureEvent& e = l.events[i];
     if (i) out += ',';
-    out += format("[%d,", e.id);
-    appendJsonString(out, e.type, kTextRoom);
-    out += ',';
-    appendJsonString(out, e.trigger, kTextRoom);
-    out += format(",%d,%d,%d]", e.x, e.y, e.line);
+    number6({e.id, rowOf(types, e.type), rowOf(triggers, e.trigger), e.x, e.y, e.line});
+  }
+  out += "],\"types\":[";
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (i) out += ',';
+    appendJsonString(out, types[i], kTextRoom);
+  }
+  out += "],\"triggers\":[";
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    if (i) out += ',';
+    appendJsonString(out, triggers[i], kTextRoom);
   }
   out += "]}";
 }

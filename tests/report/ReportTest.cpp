@@ -72,8 +72,10 @@ TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
              "\"entries\":[[1,\"North\",1,1],[2,\"East\",0,0]]",
              // (0,0): backdrop "1", zone 1, north wall 2 blocked, east and south 1 open, west 2
              // blocked; (1,0): north wall 3 "Locked, Key 1".
-             "\"cells\":[0,1,2,0,1,1,1,1,2,0,0,1,3,2,1,1,1,1,1,1,",
-             "\"events\":[[11,\"Give Treasure\",\"Always\",0,0,453],",
+             "\"cells\":\"ABCABBBBCAABDCBBBBBB",
+             "\"events\":[[11,0,0,0,0,453],",
+             "\"types\":[\"Give Treasure\",",
+             "\"triggers\":[\"Always\",",
              "\"Party has Special Item\"",
          }) {
       EXPECT_NE(part.find(held), std::string::npos) << held << "\n" << part;
@@ -83,8 +85,9 @@ TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
       const std::string file = readFile(dir.file("Level001.txt"));
       size_t events = 0, marked = 0;
       for (size_t at = 0; (at = file.find("\"general\":{", at)) != std::string::npos; ++at) ++events;
-      const std::string list = part.substr(part.find("\"events\":["));
-      for (size_t at = 0; (at = list.find("\",\"", at)) != std::string::npos; ++at) ++marked;  // type","trigger
+      const std::string list = part.substr(part.find("\"events\":["), part.find("\"types\":[") - part.find("\"events\":["));
+      for (size_t at = 0; (at = list.find("[", at)) != std::string::npos; ++at) ++marked;
+      --marked;  // the list's own bracket
       EXPECT_EQ(marked, events);
     }
   }

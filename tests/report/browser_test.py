@@ -178,6 +178,14 @@ def unescape(text):
     return re.sub(rb"\\(.)", rb"\1", text).decode("utf-8", "replace")
 
 
+DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+
+
+def decode_cells(text):
+    return [int(number) if number else DIGITS.index(digit)
+            for number, digit in re.findall(r"\.(-?\d+)\.|([A-Za-z0-9_-])", text)]
+
+
 def page_data(page):
     with open(page, "rb") as f:
         text = f.read()
@@ -193,7 +201,7 @@ def maps_against_files(folder, data):
             text = f.read()
         grid = text[text.index(b'"map_grid":['):text.index(b'"zones":[')]
         cells = CELL.findall(grid)
-        page = level["cells"]
+        page = decode_cells(level["cells"])
         if len(page) != 10 * len(cells):
             failures.append("%s: %d cells on the page, %d in the file" % (level["file"], len(page) // 10, len(cells)))
             continue
