@@ -91,19 +91,35 @@ void takePicture(const RunContext& ctx, LevelPicture& picture) {
   const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
   const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
   picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // A blockage's text is a row of one static table: its address names it. Neighbouring cells
+  // mostly share a backdrop. Both spare comparing texts 50000 times a level.
+  std::vector<std::pair<const char*, int32_t>> blockRows;
+  auto blockRow = [&](CellBlock block) {
+    const std::string_view text = block;
+    for (const auto& [at, row] : blockRows) {
+      if (at == text.data()) return row;
+    }
+    blockRows.emplace_back(text.data(), LevelPicture::rowOf(picture.blocks, text));
+    return blockRows.back().second;
+  };
+  std::string lastBackdrop;
+  int32_t lastBackdropRow = -1;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const MapCell& c = ctx.cellGrid->at(x, y);
       PictureCell cell;
-      cell.backdrop = LevelPicture::rowOf(picture.backdrops, c.backdrop);
+      const std::string_view backdrop = c.backdrop;
+      if (lastBackdropRow < 0 || backdrop != lastBackdrop) {
+        lastBackdrop = std::string(backdrop);
+        lastBackdropRow = LevelPicture::rowOf(picture.backdrops, backdrop);
+      }
+      cell.backdrop = lastBackdropRow;
       cell.zone = c.zone;
       cell.line = c.jsonLine;
-      const std::pair<int32_t, CellBlock> sides[4] = {
-          {c.wallNorth, c.blockNorth}, {c.wallEast, c.blockEast}, {c.wallSouth, c.blockSouth}, {c.wallWest, c.blockWest}};
-      for (int side = 0; side < 4; ++side) {
-        cell.sides[side].wall = sides[side].first;
-        cell.sides[side].block = LevelPicture::rowOf(picture.blocks, sides[side].second);
-      }
+      cell.sides[0] = {c.wallNorth, blockRow(c.blockNorth)};
+      cell.sides[1] = {c.wallEast, blockRow(c.blockEast)};
+      cell.sides[2] = {c.wallSouth, blockRow(c.blockSouth)};
+      cell.sides[3] = {c.wallWest, blockRow(c.blockWest)};
       picture.cells.push_back(cell);
     }
   }
