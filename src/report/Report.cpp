@@ -153,6 +153,7 @@ constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 struct LevelPart {
   const LevelPicture* level = nullptr;
   std::string json;
+  std::vector<std::pair<std::string_view, int32_t>> typeCounts;  // the events by type
 };
 
 void levelJson(LevelPart& part) {
@@ -253,7 +254,10 @@ void levelJson(LevelPart& part) {
   for (size_t i = 0; i < l.events.size(); ++i) {
     const PictureEvent& e = l.events[i];
     if (i) out += ',';
-    number6({e.id, rowOf(types, e.type), rowOf(triggers, e.trigger), e.x, e.y, e.line});
+    const int32_t type = rowOf(types, e.type);
+    if (static_cast<size_t>(type) == part.typeCounts.size()) part.typeCounts.emplace_back(e.type, 0);
+    ++part.typeCounts[static_cast<size_t>(type)].second;
+    number6({e.id, type, rowOf(triggers, e.trigger), e.x, e.y, e.line});
   }
   out += "],\"types\":[";
   for (size_t i = 0; i < types.size(); ++i) {
@@ -309,7 +313,7 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     for (const LevelPicture* picture : ctx.levelPictures->inOrder()) {
       parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const LevelPart& p) { return p.level->id == picture->id; }),
                   parts.end());
-      parts.push_back(LevelPart{picture, {}});
+      parts.push_back(LevelPart{picture, {}, {}});
     }
   }
   std::vector<std::string> files;
@@ -340,7 +344,7 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
   std::map<std::string, int32_t> eventTypes;
   for (const LevelPart& part : parts) {
     const LevelPicture& l = *part.level;
-    for (const PictureEvent& e : l.events) ++eventTypes[std::string(e.type)];
+    for (const auto& [type, n] : part.typeCounts) eventTypes[std::string(type)] += n;
     if (designLines.empty()) continue;
     landmarks.push_back(Landmark{l.line, l.id, -1});
     for (const PictureCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
