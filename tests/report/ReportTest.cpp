@@ -155,5 +155,43 @@ TEST(ReportPage, WrittenByTheOutputRules) {
   EXPECT_EQ(readFile(checked.file("castle.json")), design);
 }
 
+// Markup, quotes, "</script>" and a very long text in the design's names and in the problems
+// they cause stay data: the page holds only its own two scripts, its data no '<', '>' or '&',
+// and a megabyte name is cut. (The browser test shows that nothing of them runs.)
+TEST(ReportPage, HostileDesignTextStaysData) {
+  ScratchDir dir;
+  fs::copy(fs::path(ZORV_EXAMPLES_DIR) / "sample", dir.path(), fs::copy_options::recursive);
+  const std::string hostile = "</script><script>alert(1)</script><img src=x onerror=\\\"alert(2)\\\"> & '<!--";
+  std::string design = readFile(dir.file("castle.json"));
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = design.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    design.replace(at, from.size(), to);
+  };
+  replace("\"name\": \"Castle Keep\"", "\"name\": \"" + hostile + std::string(1 << 20, 'x') + "\"");
+  replace("\"name\": \"Great Hall\"", "\"name\": \"" + hostile + "\"");
+  replace("\"Wall_1\": \"Castle Walls\"", "\"Wall_1\": \"" + hostile + "\"");
+  replace("\"type\": \"Give Treasure\"", "\"type\": \"" + hostile + "\"");
+  writeFile(dir.file("castle.json"), design);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  runConverter({"--no-pause", "--report", dir.file("page.html"), dir.file("castle.json")});
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  const std::string page = readFile(dir.file("page.html"));
+  const std::string open = "<script type=\"application/json\" id=\"zorv-data\">";
+  const size_t start = page.find(open);
+  ASSERT_NE(start, std::string::npos);
+  const size_t end = page.find("</script>", start);
+  const std::string data = page.substr(start + open.size(), end - start - open.size());
+  EXPECT_EQ(data.find_first_of("<>&\n"), std::string::npos);
+  EXPECT_NE(data.find("\\u003c/script\\u003e\\u003cscript\\u003ealert(1)"), std::string::npos);
+  EXPECT_NE(data.find("Unknown event type"), std::string::npos);
+  size_t scripts = 0;
+  for (size_t at = 0; (at = page.find("<script", at)) != std::string::npos; ++at) ++scripts;
+  EXPECT_EQ(scripts, 2u);
+  EXPECT_LT(page.size(), 200000u);
+}
+
 }  // namespace
 }  // namespace zorv::test
