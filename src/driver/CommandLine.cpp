@@ -29,6 +29,12 @@ constexpr OptionRow kOptions[] = {
     {"--diagnostics", "FILE", "every problem into FILE as <design>:<line>: <severity>: <message> lines,\n"
      "                      and the design's members that no conversion used",
      [](CommandLine& o, const std::string& file) { o.diagnosticsPath = file; }},
+    {"--report", "FILE", "after the conversion, a page into FILE (HTML, opens offline) with the design's\n"
+     "                      counts, every problem and a map of every level",
+     [](CommandLine& o, const std::string& file) { o.reportPath = file; }},
+    {"--watch", "", "after the run, convert again whenever the design or the art map changes,\n"
+     "                      until interrupted (never waits for Enter)",
+     [](CommandLine& o, const std::string&) { o.watch = true; }},
 };
 
 const OptionRow* findOption(std::string_view name) {

@@ -14,6 +14,8 @@ struct CommandLine {
   bool check = false;  // convert with every report, write no output file
   std::string outDir;  // empty: the design's folder
   std::string diagnosticsPath;  // every problem of the run into this file; empty: none
+  std::string reportPath;  // the run's page (counts, problems, maps) into this file; empty: none
+  bool watch = false;  // convert again on every change of the inputs, until interrupted
   // The arguments that are not options; a run takes exactly one.
   std::vector<std::string> designs;
   // An unknown option or one without its value: the fatal message, empty when none.

@@ -20,7 +20,10 @@
 #include "driver/CommandLine.hpp"
 #include "driver/EarlierRuns.hpp"
 #include "driver/UnusedMembers.hpp"
+#include "driver/Watch.hpp"
 #include "run/Outputs.hpp"
+#include "report/Report.hpp"
+#include "run/LevelPictures.hpp"
 #include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JReader.hpp"
@@ -94,7 +97,9 @@ struct RunState {
   OutputFile diagnosticsFile;
   const Diagnostics* diagnostics = nullptr;
   const RunReporter* reporter = nullptr;
-  bool summarized = false;  // the summary is shown and the diagnostics file written
+  bool summarized = false;
+  std::string reportPath;
+  int levelFiles = 0;  // written by the run  // the summary is shown and the diagnostics file written
 };
 
 // The first problem of a kind, or null.
@@ -250,11 +255,17 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
     if (entered) global.leave();
   }
 
-  if (!ctx.settings.discardOutputs) noteFilesOfEarlierRuns(ctx, c1);
+  if (!ctx.settings.discardOutputs) state.levelFiles = noteFilesOfEarlierRuns(ctx, c1);
   reportUnusedMembers(reader, state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
   errorLog.close();
+  if (!state.reportPath.empty()) {
+    const Diagnostics& diagnostics = *state.diagnostics;
+    writeReport(state.reportPath, ctx, c1,
+                ReportSources{state.designPath, state.artMapPath, diagnostics.summary(readingLine(state, diagnostics)),
+                              &diagnostics});
+  }
 }
 
 // An existing folder for --out, as the folder text the outputs are appended to.
@@ -278,6 +289,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   const std::string& path = line.designs[0];
   state.designPath = path;
   state.artMapPath = folderOf(path) + "ZORVArtMap.txt";
+  state.reportPath = line.reportPath;
   if (!line.diagnosticsPath.empty()) {
     // Opened first, so that every failure after this one is in it; never over an input.
     const std::vector<std::string> inputs{path, state.artMapPath};
@@ -299,6 +311,8 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   ctx.settings.inputFolder = folderOf(path);
   ctx.settings.workerCount = options.workers ? options.workers : processorCount();
   ctx.settings.discardOutputs = line.check;
+  LevelPictures pictures;
+  if (!line.reportPath.empty()) ctx.levelPictures = &pictures;
   const std::string& artMapPath = state.artMapPath;
   {
     FilePtr artMap = openForReading(artMapPath, reason);
@@ -349,20 +363,13 @@ int reportOutOfMemory() {
   return kExitFatal;
 }
 
-int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
-  const CommandLine line = parseCommandLine(args);
-  if (line.help && line.error.empty()) {
-    consolePrint(usageText());
-    std::fflush(stdout);
-    return kExitDone;
-  }
-  if (line.version && line.error.empty()) {
-    consolePrintf("%s\n", banner.data());
-    std::fflush(stdout);
-    return kExitDone;
-  }
+namespace {
+
+// One conversion of the command line's design, from its banner to its summary.
+WatchedRun convertOnce(const CommandLine& line, const RunOptions& options) {
   Diagnostics diagnostics;
-  RunReporter runReporter(diagnostics, !line.noPause);
+  // Watching, nobody is there to press Enter.
+  RunReporter runReporter(diagnostics, !line.noPause && !line.watch);
   const ReporterScope reporting(&runReporter);
   RunState state;
   state.diagnostics = &diagnostics;
@@ -378,7 +385,31 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   }
   std::fflush(stdout);
   if (!finishDiagnostics(state)) status = kExitFatal;
-  return status;
+  WatchedRun outcome{status, static_cast<int>(diagnostics.problems().size()), state.levelFiles, {}};
+  if (const Problem* fatal = firstOf(diagnostics, ProblemKind::Fatal)) {
+    outcome.fatal = fatal->message;
+    --outcome.problems;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int runConverter(const std::vector<std::string>& args, const RunOptions& options) {
+  const CommandLine line = parseCommandLine(args);
+  if (line.help && line.error.empty()) {
+    consolePrint(usageText());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  if (line.version && line.error.empty()) {
+    consolePrintf("%s\n", banner.data());
+    std::fflush(stdout);
+    return kExitDone;
+  }
+  if (!line.watch || !line.error.empty() || line.designs.size() != 1) return convertOnce(line, options).status;
+  const std::string& design = line.designs[0];
+  return watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, [&] { return convertOnce(line, options); }).status;
 }
 
 }  // namespace zorv

@@ -65,7 +65,7 @@ void removeTemporariesOfEarlierRuns(const RunContext& ctx) {
 // Level files in the output folder that this design does not write are named on standard
 // error: a design that lost levels leaves the earlier run's files beside the new ones, and
 // they are the user's to remove.
-void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
+int noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
   std::vector<std::string> written;
   JReader levels(root);
   levels.optional = true;
@@ -78,6 +78,8 @@ void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root) {
     consoleNote(format("Note: %s%s is left from an earlier run: this design has no level of that id (the file was not changed)\n",
                        ctx.settings.outputFolder.c_str(), name.c_str()));
   }
+  std::sort(written.begin(), written.end());
+  return static_cast<int>(std::unique(written.begin(), written.end()) - written.begin());
 }
 
 }  // namespace zorv

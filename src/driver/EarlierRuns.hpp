@@ -9,7 +9,8 @@ class JReader;
 // Removes the temporary files of outputs that a stopped run left ("<output>.<number>.part") and
 // names each on standard error.
 void removeTemporariesOfEarlierRuns(const RunContext& ctx);
-// Names on standard error each level file of the folder that this design does not write.
-void noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root);
+// Names on standard error each level file of the folder that this design does not write; returns
+// how many level files the design writes.
+int noteFilesOfEarlierRuns(const RunContext& ctx, const JReader& root);
 
 }  // namespace zorv

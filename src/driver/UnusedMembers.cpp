@@ -10,6 +10,7 @@
 
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
+#include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
 
 namespace zorv {
@@ -22,8 +23,10 @@ namespace {
 void placeOnNameLines(const std::string& path, std::vector<UseMarks::Unused>& unused) {
   std::vector<int32_t> wanted;
   for (const UseMarks::Unused& u : unused) {
-    wanted.push_back(u.line);
-    wanted.push_back(u.line - 1);
+    for (const int32_t at : {u.line, u.shadowedLine}) {
+      wanted.push_back(at);
+      wanted.push_back(at - 1);
+    }
   }
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
@@ -55,6 +58,8 @@ void placeOnNameLines(const std::string& path, std::vector<UseMarks::Unused>& un
   for (UseMarks::Unused& u : unused) {
     const std::string quoted = "\"" + u.name + "\"";
     if (!holds(u.line, quoted) && holds(u.line - 1, quoted)) --u.line;
+    const std::string shadowed = "\"" + u.shadowed + "\"";
+    if (!u.shadowed.empty() && !holds(u.shadowedLine, shadowed) && holds(u.shadowedLine - 1, shadowed)) --u.shadowedLine;
   }
 }
 
@@ -67,7 +72,13 @@ void reportUnusedMembers(const JReader& reader, const std::string& designPath) {
   if (!members.empty()) placeOnNameLines(designPath, members);
   for (const UseMarks::Unused& unused : members) {
     std::string message = "member \"" + unused.name + "\" is not used";
-    if (!unused.suggestion.empty()) message += "; did you mean \"" + unused.suggestion + "\"?";
+    // A used twin explains the member better than any name a lookup missed.
+    if (!unused.shadowed.empty()) {
+      message += format("; it differs only in spaces or case from \"%s\" at line %d", unused.shadowed.c_str(),
+                        unused.shadowedLine);
+    } else if (!unused.suggestion.empty()) {
+      message += "; did you mean \"" + unused.suggestion + "\"?";
+    }
     reportProblem(Problem{ProblemKind::UnusedMember, unused.line, std::move(message)});
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "run/RunContext.hpp"
+#include "run/LevelPictures.hpp"
+#include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "run/CellGrid.hpp"
@@ -45,6 +47,13 @@ void EventRecord::writeHeader(const RunContext& ctx, JWriter& writer) const {
   const int32_t xy[2] = {x, y};
   writer.writeIntArray("xy", xy, 2);
   trigger.write(writer);
+  if (ctx.levelPicture) {
+    const auto type = static_cast<size_t>(eventType);
+    const auto triggered = static_cast<size_t>(trigger.triggerType);
+    ctx.levelPicture->events.push_back(
+        {eventId, x, y, lineNumber, type < EventTypeNames.size() ? EventTypeNames[type] : std::string_view(),
+         triggered > 0 && triggered < EventTriggerNames.size() ? EventTriggerNames[triggered] : EventTriggerNames[0]});
+  }
   writePictureRef(ctx, writer, "picture1", picture1);
   writePictureRef(ctx, writer, "picture2", picture2);
   writer.writeStringIfSet("text", text);

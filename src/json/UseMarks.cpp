@@ -1,6 +1,7 @@
 #include "json/UseMarks.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zorv {
 
@@ -11,6 +12,15 @@ void UseMarks::missed(NodeId object, std::string_view name) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string>& names = misses_[object];
   if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+}
+
+std::string UseMarks::foldedName(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (const char c : name) {
+    if (c != ' ') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return folded;
 }
 
 size_t UseMarks::editDistance(std::string_view a, std::string_view b) {
@@ -42,6 +52,24 @@ std::vector<UseMarks::Unused> UseMarks::unusedMembers(const JDocument& doc) cons
     bool members;
   };
   std::vector<Walk> walks;
+  auto lineOf = [&](const JNode& n) {
+    return n.members() ? doc.lists[n.members()].line : n.elements() ? doc.lists[n.elements()].line : n.line;
+  };
+  // The used members of one object by folded name, made when the object's first unused member
+  // is met, so that an object of many unused members is walked twice, not once per member.
+  NodeId foldedFor = ~NodeId{0};
+  std::unordered_map<std::string, NodeId> usedByFolded;
+  auto usedLike = [&](NodeId object, const std::string& name) -> NodeId {
+    if (foldedFor != object) {
+      foldedFor = object;
+      usedByFolded.clear();
+      for (NodeId m = doc.lists[doc.nodes[object].members()].first; m; m = doc.nodes[m].next) {
+        if (get(m) & kFound) usedByFolded.emplace(foldedName(doc.nameOf(doc.nodes[m])), m);
+      }
+    }
+    auto it = usedByFolded.find(foldedName(name));
+    return it == usedByFolded.end() ? 0 : it->second;
+  };
   auto enter = [&](NodeId id) {
     const JNode& n = doc.nodes[id];
     if (get(id) & kWhole) return;
@@ -65,8 +93,12 @@ std::vector<UseMarks::Unused> UseMarks::unusedMembers(const JDocument& doc) cons
     walk.next = n.next;
     if (walk.members && !(get(id) & kFound)) {
       Unused u;
-      u.line = n.members() ? doc.lists[n.members()].line : n.elements() ? doc.lists[n.elements()].line : n.line;
+      u.line = lineOf(n);
       u.name = std::string(doc.nameOf(n));
+      if (const NodeId used = usedLike(walk.node, u.name)) {
+        u.shadowed = std::string(doc.nameOf(doc.nodes[used]));
+        u.shadowedLine = lineOf(doc.nodes[used]);
+      }
       auto missedHere = misses_.find(walk.node);
       if (missedHere != misses_.end()) {
         // Near enough to be a slip of the keys: one edit in four characters.

@@ -33,10 +33,17 @@ class UseMarks {
     int32_t line = 0;
     std::string name;
     std::string suggestion;  // a name a lookup in the same object missed, or empty
+    // A used member of the same object whose name differs from this one only in spaces or
+    // letter case (what a slip of the exporter makes), with its line; empty when none.
+    std::string shadowed;
+    int32_t shadowedLine = 0;
   };
   // In document order: each member of an object that lookups searched, but that none found.
   // The value of such a member is not searched further, nor is anything read as a whole.
   std::vector<Unused> unusedMembers(const JDocument& doc) const;
+
+  // The name without spaces and with ASCII letters in lower case.
+  static std::string foldedName(std::string_view name);
 
   // Optimal string alignment distance (a swap of two neighbours counts one).
   static size_t editDistance(std::string_view a, std::string_view b);

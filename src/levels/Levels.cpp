@@ -1,11 +1,13 @@
 #include "levels/Levels.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
 #include "run/Outputs.hpp"
 #include "run/RunContext.hpp"
+#include "run/LevelPictures.hpp"
 #include "events/EventDispatch.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -58,6 +60,7 @@ void writeWalls(const RunContext& ctx, JWriter& writer, const WallSlotTable& wal
     writer.beginElement();
     const WallSlotGraphics files = mapWallSlotGraphics(ctx, slot);
     writeWallDefinition(writer, WallDefinition{files.wallFile, files.doorFile, files.overlayFile});
+    if (ctx.levelPicture) ctx.levelPicture->walls.push_back({files.wallFile, files.doorFile, files.overlayFile});
   }
   writer.endArray();
 }
@@ -66,7 +69,9 @@ void writeBackgroundSets(const RunContext& ctx, JWriter& writer, const BackdropS
   writer.beginArray("backgroundSets");
   for (const std::string& slot : backdrops) {
     writer.beginElement();
-    writeBackgroundSet(writer, BackgroundSet{mapBackdropGraphic(ctx, slot)});
+    const std::string file = mapBackdropGraphic(ctx, slot);
+    writeBackgroundSet(writer, BackgroundSet{file});
+    if (ctx.levelPicture) ctx.levelPicture->backgrounds.push_back(file);
   }
   writer.endArray();
 }
@@ -81,6 +86,48 @@ ConversionPlace levelPlace(int32_t id, const JReader& level) {
   return place;
 }
 
+// The cells as the map grid was written, and the entry points.
+void takePicture(const RunContext& ctx, LevelPicture& picture) {
+  const int32_t width = std::clamp(ctx.level.mapWidth, 0, LevelCellGrid::kSize);
+  const int32_t height = std::clamp(ctx.level.mapHeight, 0, LevelCellGrid::kSize);
+  picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // A blockage's text is a row of one static table: its address names it. Neighbouring cells
+  // mostly share a backdrop. Both spare comparing texts 50000 times a level.
+  std::vector<std::pair<const char*, int32_t>> blockRows;
+  auto blockRow = [&](CellBlock block) {
+    const std::string_view text = block;
+    for (const auto& [at, row] : blockRows) {
+      if (at == text.data()) return row;
+    }
+    blockRows.emplace_back(text.data(), LevelPicture::rowOf(picture.blocks, text));
+    return blockRows.back().second;
+  };
+  std::string lastBackdrop;
+  int32_t lastBackdropRow = -1;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const MapCell& c = ctx.level.cellGrid->at(x, y);
+      PictureCell cell;
+      const std::string_view backdrop = c.backdrop;
+      if (lastBackdropRow < 0 || backdrop != lastBackdrop) {
+        lastBackdrop = std::string(backdrop);
+        lastBackdropRow = LevelPicture::rowOf(picture.backdrops, backdrop);
+      }
+      cell.backdrop = lastBackdropRow;
+      cell.zone = c.zone;
+      cell.line = c.jsonLine;
+      cell.sides[0] = {c.wallNorth, blockRow(c.blockNorth)};
+      cell.sides[1] = {c.wallEast, blockRow(c.blockEast)};
+      cell.sides[2] = {c.wallSouth, blockRow(c.blockSouth)};
+      cell.sides[3] = {c.wallWest, blockRow(c.blockWest)};
+      picture.cells.push_back(cell);
+    }
+  }
+  if (!ctx.level.entryDirectory.empty()) {
+    for (const EntryPoint& e : ctx.level.entryDirectory.back().entryPoints) picture.entries.push_back({e.id, e.facing, e.x, e.y});
+  }
+}
+
 }  // namespace
 
 void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHalf& half) {
@@ -90,6 +137,7 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   consolePrintf("Converting level %d\n", id);
   writer.writeInt("comment ZORV json line number = ", level.elementLine());
   writer.writeInt("level", id);
+  ctx.levelPicture = ctx.levelPictures ? ctx.levelPictures->begin(level.elementLine()) : nullptr;
 
   ctx.level.entryDirectory.push_back(LevelEntry{id, {}});
   // Wraps rather than overflows for the lowest id.
@@ -109,7 +157,16 @@ void convertLevelStart(RunContext& ctx, JReader& level, JWriter& writer, LevelHa
   half.overland = config.getInt("is_overland");
   writer.writeInt("overland", half.overland);
   writer.writeString("avStyle", "AnyView");
-  writer.writeString("name", config.getString("name"));
+  const std::string name = config.getString("name");
+  writer.writeString("name", name);
+  if (LevelPicture* picture = ctx.levelPicture) {
+    picture->id = id;
+    picture->line = level.elementLine();
+    picture->width = ctx.level.mapWidth;
+    picture->height = ctx.level.mapHeight;
+    picture->overland = half.overland;
+    picture->name = name;
+  }
   writer.writeString("stepSound", "");
   writer.writeString("bumpSound", "");
   writer.beginObject("backgroundSounds");
@@ -143,6 +200,8 @@ void convertLevelRest(RunContext& ctx, JReader& level, JWriter& writer, LevelHal
   writeWalls(ctx, writer, half.art.walls);
   writeBackgroundSets(ctx, writer, half.art.backdrops);
   writer.endObject();
+  if (ctx.levelPicture) takePicture(ctx, *ctx.levelPicture);
+  ctx.levelPicture = nullptr;
 }
 
 std::string levelFileName(JReader& level) { return format("Level%03d.txt", level.getInt("id")); }

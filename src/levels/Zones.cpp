@@ -4,6 +4,7 @@
 
 #include "art/Pictures.hpp"
 #include "run/RunContext.hpp"
+#include "run/LevelPictures.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/NumberedName.hpp"
@@ -199,8 +200,12 @@ void writeZones(const RunContext& ctx, JReader& config, JWriter& writer, const Z
     DesignZone zone;
     zone.read(element);
     zone.write(ctx, writer, rest, art);
+    if (ctx.levelPicture) ctx.levelPicture->zones.emplace_back(zone.id, zone.name);
   });
-  for (int32_t id = 9; id <= 16; ++id) writeExtraZone(writer, id, art);
+  for (int32_t id = 9; id <= 16; ++id) {
+    writeExtraZone(writer, id, art);
+    if (ctx.levelPicture) ctx.levelPicture->zones.emplace_back(id, format("Zone %d", id));
+  }
   writer.endArray();
 }
 

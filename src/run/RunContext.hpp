@@ -10,6 +10,8 @@
 namespace zorv {
 
 class EarlyLevels;
+class LevelPictures;
+struct LevelPicture;
 
 struct RunContext {
   RunContext() { level.cellGrid = std::make_unique<LevelCellGrid>(); }
@@ -23,6 +25,10 @@ struct RunContext {
   // Driver: levels converted while the design was read, for the level conversion to play back
   // or abandon; none unless it is being done.
   EarlyLevels* earlyLevels = nullptr;
+  // Driver, for --report: where each level's writers leave what they write (none: nowhere), and
+  // the picture of the level being converted.
+  LevelPictures* levelPictures = nullptr;
+  LevelPicture* levelPicture = nullptr;
 
   // What one level's conversion needs when it runs apart from the others: the settings and the
   // design's tables copied, a grid of its own that marks the cells the level lists.
@@ -30,6 +36,7 @@ struct RunContext {
     RunContext one;
     one.settings = settings;
     one.design = design;
+    one.levelPictures = levelPictures;
     one.level.cellGrid->listing.assign(one.level.cellGrid->cells.size(), 0);
     return one;
   }

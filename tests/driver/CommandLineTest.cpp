@@ -112,6 +112,10 @@ TEST(CommandLine, OptionsAndTheDesignArgument) {
     EXPECT_EQ(line.designs, c.designs);
     EXPECT_EQ(line.error, c.error);
   }
+  const CommandLine report = parseCommandLine({"--report=page.html", "--watch", "d.json"});
+  EXPECT_EQ(report.reportPath, "page.html");
+  EXPECT_TRUE(report.watch);
+  EXPECT_EQ(report.designs, std::vector<std::string>{"d.json"});
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndSucceedWithoutConverting) {
@@ -123,7 +127,7 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceedWithoutConverting) {
   fs::current_path(before);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: ConvertZORV [options] DESIGN.json\n", 0), 0u) << help.out;
-  for (const char* option : {"--help", "--version", "--no-pause", "--strict", "--out DIR"}) {
+  for (const char* option : {"--help", "--version", "--no-pause", "--strict", "--out DIR", "--report FILE", "--watch"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("Exit status:\n  0  "), std::string::npos);

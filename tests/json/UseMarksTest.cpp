@@ -13,7 +13,8 @@ namespace {
 std::string listed(const std::vector<UseMarks::Unused>& unused) {
   std::string text;
   for (const UseMarks::Unused& u : unused) {
-    text += std::to_string(u.line) + " " + u.name + (u.suggestion.empty() ? "" : " > " + u.suggestion) + "\n";
+    text += std::to_string(u.line) + " " + u.name + (u.suggestion.empty() ? "" : " > " + u.suggestion) +
+            (u.shadowed.empty() ? "" : " = " + u.shadowed + " " + std::to_string(u.shadowedLine)) + "\n";
   }
   return text;
 }
@@ -65,6 +66,34 @@ TEST(UseMarks, UnusedMembersOfSearchedObjectsWithNearMisses) {
             "3 extra\n"
             "6 idd\n"
             "7 zzz\n");
+}
+
+// A used member whose name differs only in spaces or letter case is named (with its line) even
+// where a missed lookup would also be suggested; members that were not used themselves, or that
+// differ in more, are no twins.
+TEST(UseMarks, UnusedMembersNameTheirUsedTwin) {
+  ParsedJson doc(
+      "{\n"
+      " \"count \": 1,\n"
+      " \"count\": 2,\n"
+      " \"Cou nt\": 3,\n"
+      " \"NAME\": 4, \"nam\": 5,\n"
+      " \"Size\": 6, \"size\": 7, \"counts\": 8\n"
+      "}");
+  doc.reader().markUses();
+  JReader root = doc.cursor();
+  root.optional = true;
+  EXPECT_NE(root.find("count"), nullptr);
+  EXPECT_EQ(root.find("name"), nullptr);
+  EXPECT_EQ(root.find("coun"), nullptr);  // near "count " too: the twin wins
+  EXPECT_EQ(listed(root.useMarks()->unusedMembers(doc.reader().doc())),
+            "2 count  > coun = count 3\n"
+            "4 Cou nt = count 3\n"
+            "5 NAME\n"
+            "5 nam > name\n"
+            "6 Size\n"
+            "6 size\n"
+            "7 counts > coun\n");
 }
 
 }  // namespace
