@@ -226,14 +226,6 @@ inline std::string missingReport(std::string_view key, int line) {
   return consoleReport("Cannot find data named " + std::string(key), line);
 }
 
-// A hand-written file of the database tests, tests/databases/<folder>/<name>; expected files
-// keep their CR LF line ends, so they are read as bytes.
-inline std::string databaseFixture(std::string_view folder, std::string_view name) {
-  return readFile((std::filesystem::path(ZORV_GOLDEN_DIR).parent_path() / "databases" / std::string(folder) /
-                   std::string(name))
-                      .string());
-}
-
 // The text as a Text-mode file holds it: every "\n" becomes "\r\n". Lets a test state a report
 // once and check it against both the console and the error log.
 inline std::string crlf(std::string_view text) {

@@ -16,7 +16,7 @@
 #include "databases/Classes.hpp"
 #include "databases/Monsters.hpp"
 #include "databases/Spells.hpp"
-#include "databases/items.hpp"
+#include "databases/Items.hpp"
 #include "driver/CommandLine.hpp"
 #include "driver/EarlierRuns.hpp"
 #include "driver/UnusedMembers.hpp"
@@ -409,7 +409,7 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   }
   if (!line.watch || !line.error.empty() || line.designs.size() != 1) return convertOnce(line, options).status;
   const std::string& design = line.designs[0];
-  return watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, [&] { return convertOnce(line, options); }).status;
+  watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, [&] { return convertOnce(line, options); });
 }
 
 }  // namespace zorv

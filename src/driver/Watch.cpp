@@ -59,19 +59,17 @@ std::string watchLine(const WatchedRun& run, const std::tm& at) {
   return line;
 }
 
-WatchedRun watchInputs(const std::vector<std::string>& paths, const std::function<WatchedRun()>& convert,
-                       long stopChecks) {
+void watchInputs(const std::vector<std::string>& paths, const std::function<WatchedRun()>& convert) {
   using namespace std::chrono_literals;
   // Seen before each conversion: a change made while it runs is converted after it.
   std::vector<Seen> converted = look(paths);
-  const WatchedRun first = convert();
-  printLine(first);
-  long checks = 0;
-  auto wait = [&] {
+  printLine(convert());
+  auto wait = [] {
     std::this_thread::sleep_for(500ms);
-    return stopChecks == 0 || ++checks < stopChecks;
+    return true;
   };
-  while (wait()) {
+  for (;;) {
+    wait();
     std::vector<Seen> now = look(paths);
     if (now == converted) continue;
     // An editor or an exporter writes in several steps: the file is converted once it held
@@ -80,7 +78,6 @@ WatchedRun watchInputs(const std::vector<std::string>& paths, const std::functio
     converted = now;
     printLine(convert());
   }
-  return first;
 }
 
 }  // namespace zorv

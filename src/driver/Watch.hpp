@@ -21,9 +21,7 @@ struct WatchedRun {
 std::string watchLine(const WatchedRun& run, const std::tm& at);
 
 // Converts and prints the run's line, then converts again after every change of one of the paths
-// and prints its line; returns (the first run's outcome) only when stopChecks (for tests; 0:
-// never) polls have been made.
-WatchedRun watchInputs(const std::vector<std::string>& paths, const std::function<WatchedRun()>& convert,
-                       long stopChecks = 0);
+// and prints its line; never returns (the process is interrupted).
+[[noreturn]] void watchInputs(const std::vector<std::string>& paths, const std::function<WatchedRun()>& convert);
 
 }  // namespace zorv

@@ -1,9 +1,10 @@
 #include "events/EventDispatch.hpp"
 
-#include <array>
+#include <string>
+#include <string_view>
 
 #include "run/RunContext.hpp"
-#include "events/Converters.hpp"
+#include "events/EventConverter.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JNode.hpp"
 #include "json/JReader.hpp"
@@ -13,54 +14,100 @@
 
 namespace zorv {
 
+// The rows of each event type's file (named after the type, or after its types for a family).
+EventTypeRows textStatementRows();
+EventTypeRows guidedTourRows();
+EventTypeRows questionListRows();
+EventTypeRows utilitiesRows();
+EventTypeRows chainRows();
+EventTypeRows questionButtonRows();
+EventTypeRows shopRows();
+EventTypeRows campRows();
+EventTypeRows combatRows();
+EventTypeRows teleporterStairsTransferModuleRows();
+EventTypeRows nullRows();
+EventTypeRows monsterRows();
+EventTypeRows tourRows();
+EventTypeRows addNpcRows();
+EventTypeRows removeNpcRows();
+EventTypeRows questionYesNoRows();
+EventTypeRows encounterRows();
+EventTypeRows enterPasswordRows();
+EventTypeRows gainExperienceRows();
+EventTypeRows giveTreasureRows();
+EventTypeRows combatTreasureRows();
+EventTypeRows damageRows();
+EventTypeRows restRows();
+EventTypeRows questStageRows();
+EventTypeRows npcSaysRows();
+EventTypeRows takePartyItemsRows();
+EventTypeRows whoPaysRows();
+EventTypeRows whoTriesRows();
+EventTypeRows passTimeRows();
+EventTypeRows vaultRows();
+EventTypeRows tavernRows();
+EventTypeRows templeRows();
+EventTypeRows randomRows();
+EventTypeRows smallTownRows();
+EventTypeRows trainingHallRows();
+EventTypeRows soundsRows();
+EventTypeRows healPartyRows();
+EventTypeRows specialItemsRows();
+EventTypeRows journalRows();
+
 namespace {
 
-// Source "type" values in the order they are compared; the first exact match converts.
-constexpr std::array<EventDispatchRow, 43> EventDispatchTable = {{
-    {"Text Statement", convertTextStatement},
-    {"Guided Tour", convertGuidedTour},
-    {"Question List", convertQuestionList},
-    {"Utilities", convertUtilities},
-    {"Chain", convertChain},
-    {"Question Button", convertQuestionButton},
-    {"Shop", convertShop},
-    {"Camp", convertCamp},
-    {"Combat", convertCombat},
-    {"Pick One Combat", convertPickOneCombat},
-    {"Teleporter", convertTeleporter},
-    {"Transfer Module", convertTransferModule},
-    {"Stairs", convertStairs},
-    {"Null", convertNull},
-    {"Monster", convertMonster},
-    {"Tour", convertTour},
-    {"Add NPC", convertAddNpc},
-    {"Remove NPC", convertRemoveNpc},
-    {"Question Yes No", convertQuestionYesNo},
-    {"Encounter", convertEncounter},
-    {"Enter Password", convertEnterPassword},
-    {"Gain Experience", convertGainExperience},
-    {"Give Treasure", convertGiveTreasure},
-    {"Combat Treasure", convertCombatTreasure},
-    {"Damage", convertDamage},
-    {"Rest", convertRest},
-    {"Quest Stage", convertQuestStage},
-    {"NPC Says", convertNpcSays},
-    {"TakePartyItems", convertTakePartyItems},
-    {"Who Pays", convertWhoPays},
-    {"Who Tries", convertWhoTries},
-    {"Pass Time", convertPassTime},
-    {"Vault", convertVault},
-    {"Tavern", convertTavern},
-    {"Tavern Tales", convertTavernTales},
-    {"Temple", convertTemple},
-    {"Random", convertRandom},
-    {"Small Town", convertSmallTown},
-    {"Training Hall", convertTrainingHall},
-    {"Sounds", convertSounds},
-    {"HealParty", convertHealParty},
-    {"Special Items", convertSpecialItems},
-    {"Journal", convertJournal},
-}};
+// The files' rows in the order they are compared; the first exact match converts.
+const EventTypeRows EventDispatchTable[] = {
+    textStatementRows(),
+    guidedTourRows(),
+    questionListRows(),
+    utilitiesRows(),
+    chainRows(),
+    questionButtonRows(),
+    shopRows(),
+    campRows(),
+    combatRows(),
+    teleporterStairsTransferModuleRows(),
+    nullRows(),
+    monsterRows(),
+    tourRows(),
+    addNpcRows(),
+    removeNpcRows(),
+    questionYesNoRows(),
+    encounterRows(),
+    enterPasswordRows(),
+    gainExperienceRows(),
+    giveTreasureRows(),
+    combatTreasureRows(),
+    damageRows(),
+    restRows(),
+    questStageRows(),
+    npcSaysRows(),
+    takePartyItemsRows(),
+    whoPaysRows(),
+    whoTriesRows(),
+    passTimeRows(),
+    vaultRows(),
+    tavernRows(),
+    templeRows(),
+    randomRows(),
+    smallTownRows(),
+    trainingHallRows(),
+    soundsRows(),
+    healPartyRows(),
+    specialItemsRows(),
+    journalRows(),
+};
+
+const EventTypeRow* findRow(std::string_view type) {
+  for (const EventTypeRows& rows : EventDispatchTable) {
+    for (const EventTypeRow& row : rows) {
+      if (row.sourceType == type) return &row;
+    }
+  }
+  return nullptr;
+}
 
 void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
   std::string type;
@@ -85,13 +132,7 @@ void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
   }
   writer.beginElement();
   writer.openObject();
-  const EventDispatchRow* row = nullptr;
-  for (const EventDispatchRow& r : EventDispatchTable) {
-    if (r.sourceType == type) {
-      row = &r;
-      break;
-    }
-  }
+  const EventTypeRow* row = findRow(type);
   if (row) {
     row->convert(ctx, events, details, writer);
   } else {
@@ -101,16 +142,6 @@ void convertEvent(RunContext& ctx, JReader& events, JWriter& writer) {
 }
 
 }  // namespace
-
-void convertNull(RunContext& ctx, JReader& eventCursor, JReader& /*detailsCursor*/, JWriter& /*writer*/) {
-  EventRecord record;
-  record.readHeader(ctx, eventCursor, NoEvent);
-  notImplemented(0xCD941);
-}
-
-void convertTour(RunContext& /*ctx*/, JReader& /*eventCursor*/, JReader& /*detailsCursor*/, JWriter& /*writer*/) {
-  notImplemented(0x551);
-}
 
 void convertLevelEvents(RunContext& ctx, JReader& level, JWriter& writer) {
   // The grid stays as it is while the level's events are placed on it.

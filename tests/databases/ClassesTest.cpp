@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "databases/Classes.hpp"
 #include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
@@ -12,8 +13,8 @@
 namespace zorv::test {
 namespace {
 
-
-std::string expectedClasses(const char* name) { return databaseFixture("classes", name); }
+// The file a golden case expects; that case also converts its level text in a whole run.
+std::string expectedClasses(const char* goldenCase) { return goldenFile(goldenCase, "expected/Classes.txt"); }
 
 struct ClassesRun {
   std::string classes;
@@ -42,38 +43,30 @@ ClassesRun convert(const std::string& globalMembers) {
 TEST(Classes, StartingEquipmentFollowsTheLevelTextExactly) {
   struct Case {
     const char* level;
-    const char* expected;
+    const char* goldenCase;
   } cases[] = {
-      {"poor", "poor.txt"},
-      {"Modest", "modest.txt"},
-      {"  Average", "average.txt"},
-      {"Prosperous", "Prosperous_capital.txt"},
-      {"prosperous", "prosperous.txt"},
-      {"prosperous +1", "plus1.txt"},
-      {"prosperous +2", "plus2.txt"},
-      {"prosperous +3", "plus3.txt"},
-      {"prosperous +4", "plus4.txt"},
-      {"Prosperous +4", "none.txt"},
-      {"Average", "none.txt"},
-      {"POOR", "none.txt"},
-      {"poor ", "none.txt"},
-      {"", "none.txt"},
+      {"poor", "classes_poor"},
+      {"Modest", "classes_modest"},
+      {"  Average", "classes_average"},
+      {"Prosperous", "classes_prosperous_capital"},
+      {"prosperous", "classes_prosperous"},
+      {"prosperous +1", "classes_prosperous_plus1"},
+      {"prosperous +2", "classes_prosperous_plus2"},
+      {"prosperous +3", "classes_prosperous_plus3"},
+      {"prosperous +4", "classes_prosperous_plus4"},
+      // Any other text gives the classes without starting equipment, as a missing level does.
+      {"Prosperous +4", "classes_missing_level"},
+      {"Average", "classes_missing_level"},
+      {"POOR", "classes_missing_level"},
+      {"poor ", "classes_missing_level"},
+      {"", "classes_missing_level"},
   };
   for (const Case& c : cases) {
     ClassesRun run = convert(std::string("\"start_equipment_level\":\"") + c.level + "\"");
-    EXPECT_EQ(run.classes, expectedClasses(c.expected)) << "level '" << c.level << "'";
+    EXPECT_EQ(run.classes, expectedClasses(c.goldenCase)) << "level '" << c.level << "'";
     EXPECT_EQ(run.console, "") << c.level;
     EXPECT_EQ(run.errors, "") << c.level;
   }
-}
-
-TEST(Classes, MissingLevelIsReportedAndTheFileStillWritten) {
-  ClassesRun run = convert("\"other\":\"1\"");
-  EXPECT_EQ(run.classes, expectedClasses("none.txt"));
-  const char* report = "Cannot find data named start_equipment_level\n   Error occurred at line number 2\n\n";
-  EXPECT_EQ(run.console, report);
-  EXPECT_EQ(run.errors,
-            "Cannot find data named start_equipment_level\r\n   Error occurred at line number 2\r\n\r\n");
 }
 
 TEST(Classes, UncreatableFileEndsTheRun) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "TestSupport.hpp"
-#include "databases/items.hpp"
+#include "golden/GoldenFiles.hpp"
+#include "databases/Items.hpp"
 #include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
@@ -15,8 +16,8 @@
 namespace zorv::test {
 namespace {
 
-
-std::string fixture(const char* name) { return databaseFixture("items", name); }
+// The header alone, as the golden case of empty lists expects it.
+std::string emptyFile() { return goldenFile("databases_empty_lists", "expected/items.txt"); }
 
 struct Converted {
   std::string items;
@@ -40,29 +41,16 @@ void convert(const std::string& json, Converted& run) {
   EXPECT_EQ(run.ctx.databaseStream, nullptr);
 }
 
-TEST(Items, RecordsUniqueNamesTranslationsAndReports) {
+// The golden case items_records checks the file and the reports of its design (its last item has
+// nothing but a name and an id: every key is reported where it is read, and the empty slot and
+// weapon type as untranslatable as well); here, what the run keeps of it: each record's line and
+// the unique names that events look up.
+TEST(Items, RecordsKeepTheirLinesAndUniqueNames) {
+  const std::string design = goldenFile("items_records", "input/design.json");
   Converted run;
-  convert(fixture("design.json"), run);
-  EXPECT_EQ(run.items, fixture("items.txt"));
+  convert(design, run);
 
-  std::string reports = consoleReport("Cannot determine weapon type of \"ammo\"", 13) +
-                        consoleReport("Cannot determine readied location of shield_hand", 23);
-  // The item with nothing but a name and an id: every key is reported where it is read, and the
-  // empty slot and weapon type are reported as untranslatable as well.
-  const auto missing = [&reports](std::initializer_list<const char*> keys) {
-    for (const char* key : keys) reports += missingReport(key, 53);
-  };
-  missing({"price_platinum", "encumbrance_coins", "cursed", "num_charges", "ready_slot"});
-  reports += consoleReport("Cannot determine readied location of ", 53);
-  missing({"hands_needed", "vs_small_numSides", "vs_small_numDice", "vs_small_bonus", "vs_large_numSides",
-           "vs_large_numDice", "vs_large_bonus", "rate", "protection_base", "protection_bonus", "weapon_type"});
-  reports += consoleReport("Cannot determine weapon type of \"\"", 53);
-  missing({"range", "special_ability", "useable_cleric", "useable_fighter", "useable_knight", "useable_magic_user",
-           "useable_paladin_ranger", "useable_paladin_ranger", "useable_thief", "bundle_quantity"});
-  EXPECT_EQ(run.console, reports);
-  EXPECT_EQ(run.errors, crlf(reports));
-
-  ParsedJson again(fixture("design.json"));
+  ParsedJson again(design);
   JReader items = rootListCursor(again, "items");
   ConsoleCapture quiet;
   const std::vector<ItemRecord> list = readItems(items);
@@ -152,7 +140,7 @@ TEST(Items, EmptyOrMissingListWritesTheHeaderOnly) {
   for (const char* json : {R"({"items":[]})", R"({"spells":[]})"}) {
     Converted run;
     convert(json, run);
-    EXPECT_EQ(run.items, fixture("empty.txt")) << json;
+    EXPECT_EQ(run.items, emptyFile()) << json;
     EXPECT_TRUE(run.ctx.design.itemNames.empty());
     EXPECT_FALSE(itemNameExists(run.ctx, ""));
   }

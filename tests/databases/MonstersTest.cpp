@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "databases/Monsters.hpp"
 #include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
@@ -13,8 +14,8 @@
 namespace zorv::test {
 namespace {
 
-
-std::string fixture(const char* name) { return databaseFixture("monsters", name); }
+// The header alone, as the golden case of empty lists expects it.
+std::string emptyFile() { return goldenFile("databases_empty_lists", "expected/monsters.txt"); }
 
 struct Converted {
   std::string monsters;
@@ -44,13 +45,11 @@ Converted convert(const std::string& json, std::vector<std::string> namesBefore 
   return run;
 }
 
-TEST(Monsters, RecordsAttacksItemsSizesAndReports) {
-  Converted run = convert(fixture("design.json"));
-  EXPECT_EQ(run.monsters, fixture("monsters.txt"));
-  // Only class, name (read twice) and id are looked up before the attacks make every key optional.
-  const std::string reports = missingReport("class", 36) + missingReport("name", 39) + missingReport("name", 39) + missingReport("id", 39);
-  EXPECT_EQ(run.console, reports);
-  EXPECT_EQ(run.errors, crlf(reports));
+// The golden case monsters_records checks the file and the reports of its design (of its last
+// record only class, name, read twice, and id are looked up before the attacks make every key
+// optional); here, the names the run keeps of it for the built-in monster names.
+TEST(Monsters, RecordsKeepTheirNames) {
+  Converted run = convert(goldenFile("monsters_records", "input/design.json"));
   EXPECT_EQ(run.names, (std::vector<std::string>{"Orc Warrior", "Giant", ""}));
 }
 
@@ -72,7 +71,7 @@ TEST(Monsters, SizeWordsAreMatchedExactly) {
 TEST(Monsters, EmptyOrMissingListWritesTheHeaderOnly) {
   for (const char* json : {R"({"monsters":[]})", R"({"spells":[]})"}) {
     Converted run = convert(json, {"left over"});
-    EXPECT_EQ(run.monsters, fixture("empty.txt")) << json;
+    EXPECT_EQ(run.monsters, emptyFile()) << json;
     EXPECT_TRUE(run.names.empty()) << json;
   }
 }

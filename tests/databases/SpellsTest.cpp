@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "databases/Spells.hpp"
 #include "run/RunContext.hpp"
 #include "platform/Fatal.hpp"
@@ -12,8 +13,8 @@
 namespace zorv::test {
 namespace {
 
-
-std::string fixture(const char* name) { return databaseFixture("spells", name); }
+// The header alone, as the golden case of empty lists expects it.
+std::string emptyFile() { return goldenFile("databases_empty_lists", "expected/spells.txt"); }
 
 struct Converted {
   std::string spells;
@@ -37,21 +38,6 @@ Converted convert(const std::string& json) {
   run.errors = doc.errors();
   EXPECT_EQ(ctx.databaseStream, nullptr);
   return run;
-}
-
-TEST(Spells, RecordsTranslationsAndEveryMissingKeyEachTimeItIsRead) {
-  Converted run = convert(fixture("design.json"));
-  EXPECT_EQ(run.spells, fixture("spells.txt"));
-  std::string reports = missingReport("non_combat_targeting", 11);
-  for (const char* key :
-       {"spell_level", "spell_level", "target_area_square_size", "target_area_square_size", "target_min_count",
-        "target_min_count", "target_friendly", "special_ability", "cast_time_in_segments", "duration_base_rounds",
-        "duration_rounds_added_per_level", "cast_priority", "non_combat_targeting", "range_base_squares",
-        "range_squares_added_per_level"}) {
-    reports += missingReport(key, 19);
-  }
-  EXPECT_EQ(run.console, reports);
-  EXPECT_EQ(run.errors, crlf(reports));
 }
 
 TEST(Spells, TranslationTablesMatchExactly) {
@@ -98,7 +84,7 @@ TEST(Spells, TranslationTablesMatchExactly) {
 TEST(Spells, EmptyListWritesTheHeaderOnly) {
   for (const char* json : {R"({"spells":[]})", R"({"monsters":[]})"}) {
     Converted run = convert(json);
-    EXPECT_EQ(run.spells, fixture("empty.txt")) << json;
+    EXPECT_EQ(run.spells, emptyFile()) << json;
   }
 }
 

@@ -43,6 +43,25 @@ TEST(EventDispatch, UnknownTypesGiveEmptyElementsAndTheLoopGoesOn) {
   EXPECT_TARGET_DIALECT(run.output);
 }
 
+// Every source type reaches a converter, whichever file holds it; "Null" and "Tour" stop the run
+// (NullAndTourStopTheRun).
+TEST(EventDispatch, EverySourceTypeIsKnown) {
+  const char* const types[] = {
+      "Text Statement", "Guided Tour", "Question List", "Utilities", "Chain", "Question Button", "Shop", "Camp",
+      "Combat", "Pick One Combat", "Teleporter", "Transfer Module", "Stairs", "Monster", "Add NPC", "Remove NPC",
+      "Question Yes No", "Encounter", "Enter Password", "Gain Experience", "Give Treasure", "Combat Treasure",
+      "Damage", "Rest", "Quest Stage", "NPC Says", "TakePartyItems", "Who Pays", "Who Tries", "Pass Time", "Vault",
+      "Tavern", "Tavern Tales", "Temple", "Random", "Small Town", "Training Hall", "Sounds", "HealParty",
+      "Special Items", "Journal"};
+  for (const char* type : types) {
+    RunContext ctx;
+    EventRun run = runLevelEvents(
+        ctx, std::string(R"~({"events":[{"type":")~") + type + R"~(","trigger":"always","details":{}}]})~");
+    EXPECT_FALSE(run.aborted) << type;
+    EXPECT_FALSE(contains(run.errors, "Unknown event type")) << type;
+  }
+}
+
 // "Pick One Combat" is a combat; the target knows no type of that name.
 TEST(EventDispatch, TargetTypeNamesOfTheSourceTypes) {
   struct Case {
@@ -201,9 +220,10 @@ TEST(EventDispatch, OneEventOfEachTypeInOneLevel) {
   EXPECT_TARGET_DIALECT(run.output);
 }
 
-// Whole levels holding one event of each type, against the level files written out by hand
-// under tests/events/levels/ (the small town and its services: SmallTownTest).
-TEST(EventDispatch, EncounterPartyNpcChainAndQuestionEventsByteForByte) {
+// Whole levels holding one event of each type, whose level files the golden cases
+// events_encounter_party_npc_chain_question and events_password_logic_movement_items hold (the
+// small town and its services: SmallTownTest); here the id counter they leave.
+TEST(EventDispatch, EncounterPartyNpcChainAndQuestionLevel) {
   RunContext ctx;
   ctx.level.mapWidth = 5;
   ctx.level.mapHeight = 4;
@@ -211,11 +231,11 @@ TEST(EventDispatch, EncounterPartyNpcChainAndQuestionEventsByteForByte) {
   for (int32_t id = 1; id <= 17; ++id) placeEvent(ctx, (id - 1) % 5, (id - 1) / 5, id);
   ctx.design.artMap.rows = {{"Orcs", "orcs.png"}, {"Tent", "tent.png"}, {"Door", "door.png"}};
 
-  expectLevelFileOf(ctx, "encounter_party_npc_chain_question");
+  convertGoldenLevelEvents(ctx, "events_encounter_party_npc_chain_question", "Level001.txt");
   EXPECT_EQ(ctx.level.nextEventId, 18);
 }
 
-TEST(EventDispatch, PasswordLogicMovementAndItemEventsByteForByte) {
+TEST(EventDispatch, PasswordLogicMovementAndItemLevel) {
   RunContext ctx;
   ctx.level.mapWidth = 5;
   ctx.level.mapHeight = 3;
@@ -224,7 +244,7 @@ TEST(EventDispatch, PasswordLogicMovementAndItemEventsByteForByte) {
   ctx.design.artMap.rows = {{"Door", "door.png"},     {"Sign", "sign.png"},   {"Chest", "chest.png"},
                      {"Portal", "portal.png"}, {"Tower", "tower.png"}, {"Scroll", "scroll.png"}};
 
-  expectLevelFileOf(ctx, "password_logic_movement_items");
+  convertGoldenLevelEvents(ctx, "events_password_logic_movement_items", "Level002.txt");
   EXPECT_EQ(ctx.level.nextEventId, 14);
 }
 

@@ -8,6 +8,7 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "run/RunContext.hpp"
 #include "events/EventDispatch.hpp"
 #include "platform/Fatal.hpp"
@@ -140,6 +141,9 @@ inline size_t occurrences(std::string_view text, std::string_view part) {
   return n;
 }
 
+// Design monster names for the built-in numbers 0, 1 and 2 (KOBOLD, GOBLIN and ORC).
+inline void giveDesignMonsters(RunContext& ctx) { ctx.design.monsterNames = {"Rat King", "Greenskin", "Big Orc"}; }
+
 inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.level.cellGrid->at(x, y).eventId = id; }
 
 #define EXPECT_TARGET_DIALECT(text)                                  \
@@ -148,17 +152,35 @@ inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.
     EXPECT_TRUE(::zorv::test::isTargetDialect((text), &why_)) << why_; \
   } while (0)
 
-// Converts tests/events/levels/<folder>/level.json and checks it against the level file written
-// out by hand beside it, expected.txt: the whole run is clean, nothing reported or printed.
-inline void expectLevelFileOf(RunContext& ctx, std::string_view folder) {
-  SCOPED_TRACE(std::string(folder));
-  const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/../events/levels/" + std::string(folder) + "/";
-  EventRun run = runLevelEvents(ctx, readFile(dir + "level.json"));
-  EXPECT_EQ(run.output, readFile(dir + "expected.txt"));
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, "");
-  EXPECT_FALSE(run.aborted);
-  EXPECT_TARGET_DIALECT(run.output);
+// Converts the events of the first level of tests/golden/<goldenCase>/input/design.json, whose
+// files the golden runner checks byte for byte, for what the runner cannot see: the context after
+// the events. The run is clean, and the case's expected level file is in the target dialect.
+inline void convertGoldenLevelEvents(RunContext& ctx, std::string_view goldenCase, std::string_view levelFile) {
+  SCOPED_TRACE(std::string(goldenCase));
+  ParsedJson json(goldenFile(goldenCase, "input/design.json"));
+  ASSERT_EQ(json.status(), 0) << "test input does not parse";
+  JReader level = json.cursor();
+  level.enterList("levels");
+  level.optional = true;
+  ASSERT_TRUE(level.nextElement());
+  level.enterElement();
+  ConsoleCapture capture;
+  bool aborted = false;
+  writeJson([&](JWriter& writer) {
+    writer.openObject();
+    writer.beginObject("levelData");
+    try {
+      convertLevelEvents(ctx, level, writer);
+      writer.endObject();
+      writer.endObject();
+    } catch (const ConversionAbort&) {
+      aborted = true;
+    }
+  });
+  EXPECT_FALSE(aborted);
+  EXPECT_EQ(json.errors(), "");
+  EXPECT_EQ(capture.console(), "");
+  EXPECT_TARGET_DIALECT(goldenFile(goldenCase, "expected/" + std::string(levelFile)));
 }
 
 }  // namespace zorv::test

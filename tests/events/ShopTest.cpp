@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "events/ServiceEventFixture.hpp"
-#include "events/shop.hpp"
+#include "events/Shop.hpp"
 
 namespace zorv::test::services {
 namespace {

@@ -12,9 +12,9 @@ void mapServicePictures(RunContext& ctx) {
 }
 
 // A town with all six services on a level whose next free id is 40, followed by one event of
-// each other service type, against the level file written out by hand
-// (tests/events/levels/small_town).
-TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
+// each other service type: the golden case events_small_town holds its level file; here the ids
+// its services take.
+TEST(SmallTownTest, LevelWithATownAndEachService) {
   RunContext ctx;
   ctx.level.mapWidth = 3;
   ctx.level.mapHeight = 3;
@@ -32,7 +32,7 @@ TEST(SmallTownTest, LevelWithATownAndEachServiceByteForByte) {
                      {"bartender.png", "pic_bartender.png"}};
   ctx.design.itemNames.push_back("Long Sword");
 
-  expectLevelFileOf(ctx, "small_town");
+  convertGoldenLevelEvents(ctx, "events_small_town", "Level001.txt");
   EXPECT_EQ(ctx.level.nextEventId, 46);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "events/ServiceEventFixture.hpp"
-#include "events/tavern.hpp"
+#include "events/Tavern.hpp"
 
 namespace zorv::test::services {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "DialectCheck.hpp"
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "platform/Console.hpp"
@@ -42,17 +43,11 @@ GlobalRun runGlobal(std::string_view design, RunContext& ctx, const std::string&
   return run;
 }
 
-TEST(WriteGlobalData, WritesTheFileByteForByte) {
-  const std::string dir = std::string(ZORV_GOLDEN_DIR) + "/../global/fixtures/basic";
-  RunContext ctx;
-  ctx.level.entryDirectory = {{1, {{3, "North", 9, 9}}}, {2, {{1, "South", 1, 1}, {3, "East", 5, 7}}}};
-  const GlobalRun run = runGlobal(readFile(dir + "/design.json"), ctx);
-  ASSERT_FALSE(run.aborted);
-  EXPECT_EQ(run.file, readFile(dir + "/expected/GlobalData.txt"));
-  EXPECT_EQ(run.console, readFile(dir + "/expected/console.txt"));
-  EXPECT_EQ(run.errors, readFile(dir + "/expected/JReaderErrors.txt"));
+// The golden case global_basic writes the file byte for byte; the bytes it expects are the
+// target's dialect.
+TEST(WriteGlobalData, GoldenFileIsInTheTargetDialect) {
   std::string why;
-  EXPECT_TRUE(isTargetDialect(run.file, &why)) << why;
+  EXPECT_TRUE(isTargetDialect(goldenFile("global_basic", "expected/GlobalData.txt"), &why)) << why;
 }
 
 std::string startOf(const std::string& file) {

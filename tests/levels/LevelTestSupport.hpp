@@ -16,10 +16,6 @@
 
 namespace zorv::test {
 
-inline std::string fixturePath(std::string_view relative) {
-  return std::string(ZORV_GOLDEN_DIR) + "/../" + std::string(relative);
-}
-
 inline void loadArtMapText(RunContext& ctx, std::string_view text) {
   ScratchDir dir;
   writeFile(dir.file("ZORVArtMap.txt"), text);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "DialectCheck.hpp"
 #include "LevelTestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 
 namespace zorv::test {
 namespace {
@@ -14,33 +14,18 @@ void expectDialect(const std::string& text) {
   EXPECT_TRUE(isTargetDialect(text, &why)) << why;
 }
 
-// Fixture folders: design.json, ZORVArtMap.txt and expected/ with the level file, the console
-// text and (when something is reported) the error log.
-struct FixtureCase {
-  const char* folder;
-  const char* levelFile;
-};
-
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.folder; }
-
-class LevelFixture : public testing::TestWithParam<FixtureCase> {};
-
-TEST_P(LevelFixture, WritesTheLevelFileByteForByte) {
-  const std::string dir = fixturePath(std::string("levels/fixtures/") + GetParam().folder);
-  LevelConversion conversion(readFile(dir + "/design.json"), readFile(dir + "/ZORVArtMap.txt"));
-  conversion.run();
-  ASSERT_FALSE(conversion.aborted);
-  const std::string level = conversion.file(GetParam().levelFile);
-  EXPECT_EQ(level, readFile(dir + "/expected/" + GetParam().levelFile));
-  EXPECT_EQ(conversion.console, readFile(dir + "/expected/console.txt"));
-  EXPECT_EQ(conversion.errors(), readFile(dir + "/expected/JReaderErrors.txt"));
-  expectDialect(level);
+// The golden cases levels_dungeon and levels_overland write their level files byte for byte; the
+// bytes they expect are the target's dialect.
+TEST(ConvertLevels, GoldenLevelFilesAreInTheTargetDialect) {
+  const struct {
+    const char* goldenCase;
+    const char* file;
+  } cases[] = {{"levels_dungeon", "expected/Level001.txt"}, {"levels_overland", "expected/Level003.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goldenCase);
+    expectDialect(goldenFile(c.goldenCase, c.file));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFixture,
-                         testing::Values(FixtureCase{"dungeon", "Level001.txt"},
-                                         FixtureCase{"overland", "Level003.txt"}),
-                         [](const testing::TestParamInfo<FixtureCase>& info) { return info.param.folder; });
 
 TEST(ConvertLevels, TwoLevelsWithOneIdShareTheFileAndBothEnterTheDirectory) {
   LevelSource first;
