@@ -32,7 +32,6 @@ bool isOneOf(const std::string& path, const std::vector<std::string>& inputs) {
 struct Temporaries {
   std::mutex mutex;
   std::vector<std::string> paths;
-  bool exiting = false;
 };
 Temporaries& temporaries() {
   static Temporaries* const all = new Temporaries;  // never destroyed: threads may outlive main
@@ -65,7 +64,6 @@ void takePermissions([[maybe_unused]] std::FILE* file, [[maybe_unused]] const st
 void removeTemporaryFilesForExit() {
   Temporaries& t = temporaries();
   t.mutex.lock();  // never given back: the process ends
-  t.exiting = true;
   for (const std::string& path : t.paths) std::remove(path.c_str());
   t.paths.clear();
 }
