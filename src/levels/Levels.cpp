@@ -90,7 +90,7 @@ ConversionPlace levelPlace(int32_t id, const JReader& level) {
 void takePicture(const RunContext& ctx, LevelPicture& picture) {
   const int32_t width = std::clamp(ctx.mapWidth, 0, LevelCellGrid::kSize);
   const int32_t height = std::clamp(ctx.mapHeight, 0, LevelCellGrid::kSize);
-  picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 10);
   // A blockage's text is a row of one static table: its address names it. Neighbouring cells
   // mostly share a backdrop. Both spare comparing texts 50000 times a level.
   std::vector<std::pair<const char*, int32_t>> blockRows;
@@ -107,20 +107,20 @@ void takePicture(const RunContext& ctx, LevelPicture& picture) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const MapCell& c = ctx.cellGrid->at(x, y);
-      PictureCell cell;
       const std::string_view backdrop = c.backdrop;
       if (lastBackdropRow < 0 || backdrop != lastBackdrop) {
         lastBackdrop = std::string(backdrop);
         lastBackdropRow = LevelPicture::rowOf(picture.backdrops, backdrop);
       }
-      cell.backdrop = lastBackdropRow;
-      cell.zone = c.zone;
-      cell.line = c.jsonLine;
-      cell.sides[0] = {c.wallNorth, blockRow(c.blockNorth)};
-      cell.sides[1] = {c.wallEast, blockRow(c.blockEast)};
-      cell.sides[2] = {c.wallSouth, blockRow(c.blockSouth)};
-      cell.sides[3] = {c.wallWest, blockRow(c.blockWest)};
-      picture.cells.push_back(cell);
+      std::string& cells = picture.cells;
+      LevelPicture::putValue(cells, lastBackdropRow);
+      LevelPicture::putValue(cells, c.zone);
+      for (const auto& [wall, block] : {std::pair<int32_t, CellBlock>{c.wallNorth, c.blockNorth},
+                                        {c.wallEast, c.blockEast}, {c.wallSouth, c.blockSouth},
+                                        {c.wallWest, c.blockWest}}) {
+        LevelPicture::putValue(cells, wall);
+        LevelPicture::putValue(cells, blockRow(block));
+      }
     }
   }
   if (!ctx.entryDirectory.empty()) {

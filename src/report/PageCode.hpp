@@ -92,7 +92,7 @@ inline constexpr std::string_view kPageScript = R"JS(
     if (n < 10485760) return (n / 1024).toFixed(1) + " KB";
     return (n / 1048576).toFixed(1) + " MB";
   }
-  // The cells' values: one character each, or decimal digits between dots.
+  // The cells' values: one character each, or decimal digits between dots (LevelPicture::putValue).
   const DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   const DIGIT = new Int32Array(128);
   for (let i = 0; i < 64; ++i) DIGIT[DIGITS.charCodeAt(i)] = i;

@@ -7,6 +7,8 @@
 
 #include "TestSupport.hpp"
 #include "driver/Driver.hpp"
+#include "driver/LevelPictures.hpp"
+#include "report/PageCode.hpp"
 #include "report/PageText.hpp"
 
 namespace zorv::test {
@@ -41,6 +43,14 @@ TEST(ReportText, DesignTextIsJsonWithoutMarkupCharacters) {
       {"abc", 3, "\"abc\""},
   };
   for (const Case& c : cases) EXPECT_EQ(json(c.text, c.room), c.expected) << c.text;
+}
+
+// The cells' values as the level writers put them and as the page's script reads them back.
+TEST(ReportText, CellValuesInOneCharacterOrBetweenDots) {
+  std::string cells;
+  for (const int32_t v : {0, 1, 25, 26, 63, 64, -1, 1000}) LevelPicture::putValue(cells, v);
+  EXPECT_EQ(cells, "ABZa_.64..-1..1000.");
+  EXPECT_NE(kPageScript.find(std::string("\"") + LevelPicture::kDigits + "\""), std::string_view::npos);
 }
 
 // A level's part of the page holds what its file holds: the head, every cell with its sides (as
