@@ -35,19 +35,12 @@ namespace fs = std::filesystem;
 constexpr size_t kTextRoom = 240;
 constexpr size_t kLineRoom = 160;  // a design line shown beside its problem
 
+// A small file's bytes: the global data file, read back for the party's start.
 bool readWhole(const std::string& path, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   text.clear();
-  char block[1 << 14];
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fseek(file, 0, SEEK_SET);
-  if (size > 0) {
-    text.resize(static_cast<size_t>(size));
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-  }
-  // Whatever follows what the size promised (a file still growing) is read too.
+  char block[4096];
   for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
   const bool ok = !std::ferror(file);
   std::fclose(file);
