@@ -406,7 +406,9 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     }
   }
   const std::string temporary = path + ".part";
-  OutputFile page;
+  // Not on the stack: an output file holds its buffer.
+  auto file = std::make_unique<OutputFile>();
+  OutputFile& page = *file;
   if (!page.open(temporary, path, OutputFile::Mode::Raw)) {
     fatalError(format("Cannot open output file '%s'", path.c_str()));
   }
