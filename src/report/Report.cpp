@@ -347,7 +347,7 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     data += format(",%d]", n);
   }
   data += "],\"summary\":";
-  appendJsonString(data, sources.summary, sources.summary.size());
+  appendJsonString(data, sources.summary, kTextRoom * 8);  // its frequent message may quote a long name
   data += ",\"files\":[";
   if (!ctx.discardOutputs) {
     std::vector<std::string> outputs{"monsters.txt", "spells.txt", "items.txt"};
