@@ -23,6 +23,7 @@
 #include "platform/Workers.hpp"
 #include "report/PageCode.hpp"
 #include "report/PageText.hpp"
+#include "report/Sha256.hpp"
 
 namespace zorv {
 
@@ -414,6 +415,8 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
   }
   try {
     page.write(kPageHead);
+    page.write(sha256Base64(kPageScript));
+    page.write(kPageHeadEnd);
     page.write(kPageStyle);
     page.write(kPageBody);
     page.write(data);

@@ -10,6 +10,7 @@
 #include "driver/LevelPictures.hpp"
 #include "report/PageCode.hpp"
 #include "report/PageText.hpp"
+#include "report/Sha256.hpp"
 
 namespace zorv::test {
 namespace {
@@ -43,6 +44,20 @@ TEST(ReportText, DesignTextIsJsonWithoutMarkupCharacters) {
       {"abc", 3, "\"abc\""},
   };
   for (const Case& c : cases) EXPECT_EQ(json(c.text, c.room), c.expected) << c.text;
+}
+
+TEST(ReportText, Sha256OfKnownTexts) {
+  struct Case {
+    std::string text;
+    const char* base64;
+  } cases[] = {
+      {"", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+      {"abc", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+      // 56 bytes: the length no longer fits the first block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+      {std::string(1000, 'a'), "Qe3s5C1j6Nm/UVqbppMuHCDLyfWl0TRkWttdsblzfqM="},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sha256Base64(c.text), c.base64) << c.text.size();
 }
 
 // The cells' values as the level writers put them and as the page's script reads them back.
