@@ -498,11 +498,11 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
   }
   // Watching, nobody is there to press Enter.
   allowConsoleWaits(!line.noPause && !line.watch);
-  const WatchedRun first = convertOnce(line, options);
-  if (!line.watch || !line.error.empty() || line.designs.size() != 1) return first.status;
+  if (!line.watch || !line.error.empty() || line.designs.size() != 1) return convertOnce(line, options).status;
   const std::string& design = line.designs[0];
-  watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, first, [&] { return convertOnce(line, options); });
-  return first.status;
+  InputWatch watch({design, folderOf(design) + "ZORVArtMap.txt"});
+  const WatchedRun first = convertOnce(line, options);
+  watch.run(first, [&] { return convertOnce(line, options); });
 }
 
 }  // namespace zorv

@@ -4,28 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "platform/Console.hpp"
 
 namespace zorv {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-struct Seen {
-  bool exists = false;
-  uintmax_t size = 0;
-  fs::file_time_type changed{};
-  bool operator==(const Seen& o) const { return exists == o.exists && size == o.size && changed == o.changed; }
-  bool operator!=(const Seen& o) const { return !(*this == o); }
-};
-
-std::vector<Seen> look(const std::vector<std::string>& paths) {
-  std::vector<Seen> seen(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) {
+std::vector<InputWatch::Seen> InputWatch::look() const {
+  std::vector<Seen> seen(paths_.size());
+  for (size_t i = 0; i < paths_.size(); ++i) {
     std::error_code ec;
-    const fs::path path = fs::u8path(paths[i]);
+    const fs::path path = fs::u8path(paths_[i]);
     seen[i].size = fs::file_size(path, ec);
     if (ec) continue;
     seen[i].changed = fs::last_write_time(path, ec);
@@ -33,6 +24,10 @@ std::vector<Seen> look(const std::vector<std::string>& paths) {
   }
   return seen;
 }
+
+InputWatch::InputWatch(std::vector<std::string> paths) : paths_(std::move(paths)), converted_(look()) {}
+
+namespace {
 
 std::tm localNow() {
   const std::time_t now = std::time(nullptr);
@@ -60,23 +55,17 @@ std::string watchLine(const WatchedRun& run, const std::tm& at) {
   return line;
 }
 
-void watchInputs(const std::vector<std::string>& paths, const WatchedRun& first,
-                 const std::function<WatchedRun()>& convert, long stopChecks) {
-  using namespace std::chrono_literals;
+void InputWatch::run(const WatchedRun& first, const std::function<WatchedRun()>& convert) {
   printLine(first);
-  long checks = 0;
-  auto wait = [&] {
-    std::this_thread::sleep_for(500ms);
-    return stopChecks == 0 || ++checks < stopChecks;
-  };
-  std::vector<Seen> converted = look(paths);
-  while (wait()) {
-    std::vector<Seen> now = look(paths);
-    if (now == converted) continue;
+  auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
+  for (;;) {
+    wait();
+    std::vector<Seen> now = look();
+    if (now == converted_) continue;
     // An editor or an exporter writes in several steps: the file is converted once it held
     // still for one look.
-    for (std::vector<Seen> again; wait() && (again = look(paths)) != now;) now = std::move(again);
-    converted = now;
+    for (std::vector<Seen> again; wait(), (again = look()) != now;) now = std::move(again);
+    converted_ = now;
     printLine(convert());
   }
 }
