@@ -1,7 +1,10 @@
 #include "levels/Levels.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
@@ -90,37 +93,64 @@ ConversionPlace levelPlace(int32_t id, const JReader& level) {
 void takePicture(const RunContext& ctx, LevelPicture& picture) {
   const int32_t width = std::clamp(ctx.level.mapWidth, 0, LevelCellGrid::kSize);
   const int32_t height = std::clamp(ctx.level.mapHeight, 0, LevelCellGrid::kSize);
-  picture.cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-  // A blockage's text is a row of one static table: its address names it. Neighbouring cells
-  // mostly share a backdrop. Both spare comparing texts 50000 times a level.
-  std::vector<std::pair<const char*, int32_t>> blockRows;
+  // A blockage is one byte, a code of the blockage table: the code names its row. Neighbouring
+  // cells mostly share a backdrop, whose bytes are compared whole. Both spare comparing texts
+  // 50000 times a level.
+  static_assert(sizeof(CellBlock) == 1 && std::is_trivially_copyable_v<CellBlock>);
+  int32_t blockRows[256];
+  std::fill(std::begin(blockRows), std::end(blockRows), -1);
   auto blockRow = [&](CellBlock block) {
-    const std::string_view text = block;
-    for (const auto& [at, row] : blockRows) {
-      if (at == text.data()) return row;
-    }
-    blockRows.emplace_back(text.data(), LevelPicture::rowOf(picture.blocks, text));
-    return blockRows.back().second;
+    uint8_t code = 0;
+    std::memcpy(&code, &block, 1);
+    if (blockRows[code] < 0) blockRows[code] = LevelPicture::rowOf(picture.blocks, block);
+    return blockRows[code];
   };
-  std::string lastBackdrop;
+  static_assert(std::is_trivially_copyable_v<CellText>);
+  CellText lastBackdrop;
   int32_t lastBackdropRow = -1;
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const MapCell& c = ctx.level.cellGrid->at(x, y);
-      PictureCell cell;
-      const std::string_view backdrop = c.backdrop;
-      if (lastBackdropRow < 0 || backdrop != lastBackdrop) {
-        lastBackdrop = std::string(backdrop);
-        lastBackdropRow = LevelPicture::rowOf(picture.backdrops, backdrop);
+  auto values = [&](const MapCell& c, int32_t (&v)[10]) {
+    if (lastBackdropRow < 0 || std::memcmp(&c.backdrop, &lastBackdrop, sizeof lastBackdrop) != 0) {
+      if (lastBackdropRow < 0 || std::string_view(c.backdrop) != std::string_view(lastBackdrop)) {
+        lastBackdropRow = LevelPicture::rowOf(picture.backdrops, c.backdrop);
       }
-      cell.backdrop = lastBackdropRow;
-      cell.zone = c.zone;
-      cell.line = c.jsonLine;
-      cell.sides[0] = {c.wallNorth, blockRow(c.blockNorth)};
-      cell.sides[1] = {c.wallEast, blockRow(c.blockEast)};
-      cell.sides[2] = {c.wallSouth, blockRow(c.blockSouth)};
-      cell.sides[3] = {c.wallWest, blockRow(c.blockWest)};
-      picture.cells.push_back(cell);
+      lastBackdrop = c.backdrop;
+    }
+    v[0] = lastBackdropRow;
+    v[1] = c.zone;
+    v[2] = c.wallNorth;
+    v[3] = blockRow(c.blockNorth);
+    v[4] = c.wallEast;
+    v[5] = blockRow(c.blockEast);
+    v[6] = c.wallSouth;
+    v[7] = blockRow(c.blockSouth);
+    v[8] = c.wallWest;
+    v[9] = blockRow(c.blockWest);
+  };
+  // Column by column, as the grid lies in memory (row by row would miss the cache at every
+  // cell), each cell's ten characters put at its place in the rows; a value of more than one
+  // character (rare) makes the rows again one after the other.
+  std::string& cells = picture.cells;
+  cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 10, 'A');
+  bool small = true;
+  for (int32_t x = 0; x < width && small; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      int32_t v[10];
+      values(ctx.level.cellGrid->at(x, y), v);
+      char* p = cells.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 10;
+      for (const int32_t value : v) {
+        if (value < 0 || value >= 64) small = false;
+        *p++ = LevelPicture::kDigits[value & 63];
+      }
+    }
+  }
+  if (!small) {
+    cells.clear();
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        int32_t v[10];
+        values(ctx.level.cellGrid->at(x, y), v);
+        for (const int32_t value : v) LevelPicture::putValue(cells, value);
+      }
     }
   }
   if (!ctx.level.entryDirectory.empty()) {

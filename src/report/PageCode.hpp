@@ -1,7 +1,8 @@
 #pragma once
 // The page's fixed parts: the head with its style sheet, and the script that builds everything
 // else from the page's JSON data. The script puts design text into the page as text only
-// (textContent, title), never as markup; the security policy lets the page load nothing at all.
+// (textContent, title), never as markup; the security policy lets the page load nothing at all
+// and run no script but this one (named by its digest, between kPageHead and kPageHeadEnd).
 #include <string_view>
 
 namespace zorv {
@@ -9,7 +10,9 @@ namespace zorv {
 inline constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-    "script-src 'unsafe-inline'; img-src data:\">\n"
+    "img-src data:; script-src 'sha256-";
+inline constexpr std::string_view kPageHeadEnd =
+    "'\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     "<title>ConvertZORV report</title>\n<style>\n";
 
@@ -63,7 +66,7 @@ inline constexpr std::string_view kPageBody =
     "<noscript>The page is drawn by its script: allow scripts for this file.</noscript></main>\n"
     "<script type=\"application/json\" id=\"zorv-data\">";
 
-inline constexpr std::string_view kPageScriptStart = "</script>\n<script>\n";
+inline constexpr std::string_view kPageScriptStart = "</script>\n<script>";
 
 inline constexpr std::string_view kPageScript = R"JS(
 "use strict";
@@ -92,7 +95,7 @@ inline constexpr std::string_view kPageScript = R"JS(
     if (n < 10485760) return (n / 1024).toFixed(1) + " KB";
     return (n / 1048576).toFixed(1) + " MB";
   }
-  // The cells' values: one character each, or decimal digits between dots.
+  // The cells' values: one character each, or decimal digits between dots (LevelPicture::putValue).
   const DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   const DIGIT = new Int32Array(128);
   for (let i = 0; i < 64; ++i) DIGIT[DIGITS.charCodeAt(i)] = i;

@@ -22,6 +22,7 @@
 #include "platform/Workers.hpp"
 #include "report/PageCode.hpp"
 #include "report/PageText.hpp"
+#include "report/Sha256.hpp"
 #include "run/LevelPictures.hpp"
 #include "run/RunContext.hpp"
 
@@ -36,19 +37,12 @@ namespace fs = std::filesystem;
 constexpr size_t kTextRoom = 240;
 constexpr size_t kLineRoom = 160;  // a design line shown beside its problem
 
+// A small file's bytes: the global data file, read back for the party's start.
 bool readWhole(const std::string& path, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   text.clear();
-  char block[1 << 14];
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fseek(file, 0, SEEK_SET);
-  if (size > 0) {
-    text.resize(static_cast<size_t>(size));
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-  }
-  // Whatever follows what the size promised (a file still growing) is read too.
+  char block[4096];
   for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
   const bool ok = !std::ferror(file);
   std::fclose(file);
@@ -147,13 +141,13 @@ PartyStart partyStartIn(std::string_view text) {
   return start;
 }
 
-// The digits of the cells' values on the page (its script has the same table).
-constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
 // One level's part of the page's data.
 struct LevelPart {
   const LevelPicture* level = nullptr;
+  // The level's data: what comes before its cells and after them (the cells are written from the
+  // picture itself).
   std::string json;
+  std::string afterCells;
   std::vector<std::pair<std::string_view, int32_t>> typeCounts;  // the events by type
 };
 
@@ -204,35 +198,8 @@ void levelJson(LevelPart& part) {
     appendJsonString(out, l.entries[i].facing, kTextRoom);
     out += format(",%d,%d]", l.entries[i].x, l.entries[i].y);
   }
-  // Every cell of the map, row by row, as the map grid is written (no coordinates needed): ten
-  // values a cell, each one character of kDigits when below 64 (almost all are), else its
-  // decimal digits between dots. A third of the bytes of numbers in a list, and read as fast.
+  // Every cell of the map, row by row (no coordinates needed), as the level's writer left them.
   out += "],\"cells\":\"";
-  std::string& cells = out;
-  const size_t start = cells.size();
-  cells.resize(start + l.cells.size() * 10);
-  char* p = cells.data() + start;
-  auto put = [&](int32_t v) {
-    if (v >= 0 && v < 64) {
-      *p++ = kDigits[v];
-      return;
-    }
-    const size_t at = static_cast<size_t>(p - cells.data());
-    cells.resize(cells.size() + 13);
-    p = cells.data() + at;
-    *p++ = '.';
-    p = std::to_chars(p, p + 11, v).ptr;
-    *p++ = '.';
-  };
-  for (const PictureCell& c : l.cells) {
-    put(c.backdrop);
-    put(c.zone);
-    for (const PictureSide& side : c.sides) {
-      put(side.wall);
-      put(side.block);
-    }
-  }
-  cells.resize(static_cast<size_t>(p - cells.data()));
   // The events, their types and triggers as rows of the level's tables of them.
   std::vector<std::string_view> types, triggers;
   auto rowOf = [](std::vector<std::string_view>& table, std::string_view text) {
@@ -242,39 +209,40 @@ void levelJson(LevelPart& part) {
     table.push_back(text);
     return static_cast<int32_t>(table.size() - 1);
   };
-  out += "\",\"events\":[";
+  std::string& after = part.afterCells;
+  after += "\",\"events\":[";
   char number[16];
   auto number6 = [&](const int32_t (&values)[6]) {
-    out += '[';
+    after += '[';
     for (int k = 0; k < 6; ++k) {
-      if (k) out += ',';
-      out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, values[k]).ptr - number));
+      if (k) after += ',';
+      after.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, values[k]).ptr - number));
     }
-    out += ']';
+    after += ']';
   };
   for (size_t i = 0; i < l.events.size(); ++i) {
     const PictureEvent& e = l.events[i];
-    if (i) out += ',';
+    if (i) after += ',';
     const int32_t type = rowOf(types, e.type);
     if (static_cast<size_t>(type) == part.typeCounts.size()) part.typeCounts.emplace_back(e.type, 0);
     ++part.typeCounts[static_cast<size_t>(type)].second;
     number6({e.id, type, rowOf(triggers, e.trigger), e.x, e.y, e.line});
   }
-  out += "],\"types\":[";
+  after += "],\"types\":[";
   for (size_t i = 0; i < types.size(); ++i) {
-    if (i) out += ',';
-    appendJsonString(out, types[i], kTextRoom);
+    if (i) after += ',';
+    appendJsonString(after, types[i], kTextRoom);
   }
-  out += "],\"triggers\":[";
+  after += "],\"triggers\":[";
   for (size_t i = 0; i < triggers.size(); ++i) {
-    if (i) out += ',';
-    appendJsonString(out, triggers[i], kTextRoom);
+    if (i) after += ',';
+    appendJsonString(after, triggers[i], kTextRoom);
   }
-  out += "]}";
+  after += "]}";
 }
 
-// Where in the design a problem's line lies: the nearest level, cell or event that starts at or
-// before it.
+// Where in the design a problem's line lies: the nearest level or event that starts at or before
+// it (a level's cells come before its events).
 struct Landmark {
   int32_t line;
   int32_t level;  // the level's id
@@ -315,12 +283,16 @@ void writePage(const std::string& path, const ReportSources& sources, const std:
     fatalError(format("Cannot open output file '%s'", path.c_str()));
   }
   page.write(kPageHead);
+  page.write(sha256Base64(kPageScript));
+  page.write(kPageHeadEnd);
   page.write(kPageStyle);
   page.write(kPageBody);
   page.write(data);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) page.write(',');
     page.write(parts[i].json);
+    page.write(parts[i].level->cells);
+    page.write(parts[i].afterCells);
   }
   page.write("]}");
   page.write(kPageScriptStart);
@@ -346,7 +318,7 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     for (const LevelPicture* picture : ctx.levelPictures->inOrder()) {
       parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const LevelPart& p) { return p.level->id == picture->id; }),
                   parts.end());
-      parts.push_back(LevelPart{picture, {}, {}});
+      parts.push_back(LevelPart{picture, {}, {}, {}});
     }
   }
   std::vector<std::string> files;
@@ -380,7 +352,6 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     for (const auto& [type, n] : part.typeCounts) eventTypes[std::string(type)] += n;
     if (designLines.empty()) continue;
     landmarks.push_back(Landmark{l.line, l.id, -1});
-    for (const PictureCell& c : l.cells) landmarks.push_back(Landmark{c.line, l.id, -1});
     for (const PictureEvent& e : l.events) landmarks.push_back(Landmark{e.line, l.id, e.id});
   }
   std::stable_sort(landmarks.begin(), landmarks.end());
@@ -414,7 +385,7 @@ void writeReport(const std::string& path, const RunContext& ctx, const JReader& 
     data += format(",%d]", n);
   }
   data += "],\"summary\":";
-  appendJsonString(data, sources.summary, sources.summary.size());
+  appendJsonString(data, sources.summary, kTextRoom * 8);  // its frequent message may quote a long name
   data += ",\"files\":[";
   if (!ctx.settings.discardOutputs) {
     std::vector<std::string> outputs{"monsters.txt", "spells.txt", "items.txt"};

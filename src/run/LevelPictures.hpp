@@ -12,18 +12,6 @@
 
 namespace zorv {
 
-struct PictureSide {
-  int32_t wall = 0;   // the wall slot, 0 for none
-  int32_t block = 0;  // a row of LevelPicture::blocks
-};
-
-struct PictureCell {
-  int32_t backdrop = 0;  // a row of LevelPicture::backdrops
-  int32_t zone = 0;
-  int32_t line = 0;  // the design line of the cell
-  PictureSide sides[4];  // north, east, south, west
-};
-
 struct PictureEvent {
   int32_t id = 0;
   int32_t x = -1;  // -1: on no cell of the map
@@ -54,13 +42,30 @@ struct LevelPicture {
   int32_t overland = 0;
   std::string name;
   std::vector<PictureEntry> entries;
-  std::vector<PictureCell> cells;  // row by row, west to east, as the map grid is written
+  // The cells row by row, west to east, as the map grid is written: ten values a cell (its
+  // backdrop as a row of backdrops, its zone, then each side's wall slot and blockage as a row of
+  // blocks, north, east, south, west), each as putValue puts it. Kept as the page shows them: a
+  // large design's cells would otherwise be many megabytes of fresh memory.
+  std::string cells;
   std::vector<std::string> blocks;     // the blockage texts, first seen first
   std::vector<std::string> backdrops;  // the cells' backdrop texts, first seen first ("" among them)
   std::vector<std::pair<int32_t, std::string>> zones;  // id, name
   std::vector<PictureEvent> events;
   std::vector<PictureWall> walls;        // by wall slot
   std::vector<std::string> backgrounds;  // by backdrop slot
+
+  // A value below 64 is one character of kDigits (almost all are), any other its decimal digits
+  // between dots. The page's script reads them back.
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static void putValue(std::string& out, int32_t value) {
+    if (value >= 0 && value < 64) {
+      out += kDigits[value];
+    } else {
+      out += '.';
+      out += std::to_string(value);
+      out += '.';
+    }
+  }
 
   // The row of text in a level's small table of texts (blockages, backdrops).
   static int32_t rowOf(std::vector<std::string>& table, std::string_view text) {

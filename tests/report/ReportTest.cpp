@@ -7,7 +7,10 @@
 
 #include "TestSupport.hpp"
 #include "driver/Driver.hpp"
+#include "run/LevelPictures.hpp"
+#include "report/PageCode.hpp"
 #include "report/PageText.hpp"
+#include "report/Sha256.hpp"
 
 namespace zorv::test {
 namespace {
@@ -43,6 +46,43 @@ TEST(ReportText, DesignTextIsJsonWithoutMarkupCharacters) {
   for (const Case& c : cases) EXPECT_EQ(json(c.text, c.room), c.expected) << c.text;
 }
 
+TEST(ReportText, Sha256OfKnownTexts) {
+  struct Case {
+    std::string text;
+    const char* base64;
+  } cases[] = {
+      {"", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+      {"abc", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+      // 56 bytes: the length no longer fits the first block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+      {std::string(1000, 'a'), "Qe3s5C1j6Nm/UVqbppMuHCDLyfWl0TRkWttdsblzfqM="},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sha256Base64(c.text), c.base64) << c.text.size();
+}
+
+// The cells' values as the level writers put them and as the page's script reads them back.
+TEST(ReportText, CellValuesInOneCharacterOrBetweenDots) {
+  std::string cells;
+  for (const int32_t v : {0, 1, 25, 26, 63, 64, -1, 1000}) LevelPicture::putValue(cells, v);
+  EXPECT_EQ(cells, "ABZa_.64..-1..1000.");
+  EXPECT_NE(kPageScript.find(std::string("\"") + LevelPicture::kDigits + "\""), std::string_view::npos);
+}
+
+// The strings of the list that follows key (none holds a quote).
+std::vector<std::string> stringsAfter(const std::string& text, const std::string& key) {
+  std::vector<std::string> strings;
+  size_t at = text.find(key);
+  if (at == std::string::npos) return strings;
+  at += key.size();
+  while (at < text.size() && text[at] == '"') {
+    const size_t end = text.find('"', at + 1);
+    strings.push_back(text.substr(at + 1, end - at - 1));
+    at = end + 1;
+    if (at < text.size() && text[at] == ',') ++at;
+  }
+  return strings;
+}
+
 // A level's part of the page holds what its file holds: the head, every cell with its sides (as
 // rows of the level's tables of backdrops and blockages), zones, events with their triggers, the
 // wall and backdrop slots; with --check too, which writes no level file.
@@ -66,13 +106,8 @@ TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
              "\"id\":1,\"line\":295,\"w\":3,\"h\":2,\"overland\":0,\"name\":\"Castle Keep\"",
              "\"walls\":[[\"\",\"\",\"\"],[\"wall_castle1.png\",\"door_castle1.png\",\"overlay_castle1.png\"],",
              "\"backs\":[\"\",\"bg_castle_courtyard.png\",",
-             "\"bd\":[\"1\",\"0\"]",
-             "\"blocks\":[\"Blocked\",\"Open\",\"Locked, Key 1\",",
              "\"zones\":[[1,\"Great Hall\"],[2,\"Zone 2\"],[9,\"Zone 9\"],",
              "\"entries\":[[1,\"North\",1,1],[2,\"East\",0,0]]",
-             // (0,0): backdrop "1", zone 1, north wall 2 blocked, east and south 1 open, west 2
-             // blocked; (1,0): north wall 3 "Locked, Key 1".
-             "\"cells\":\"ABCABBBBCAABDCBBBBBB",
              "\"events\":[[11,0,0,0,0,453],",
              "\"types\":[\"Give Treasure\",",
              "\"triggers\":[\"Always\",",
@@ -80,6 +115,22 @@ TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
          }) {
       EXPECT_NE(part.find(held), std::string::npos) << held << "\n" << part;
     }
+    // (0,0): backdrop "1", zone 1, north wall 2 blocked, east and south 1 open, west 2 blocked;
+    // (1,0): north wall 3 "Locked, Key 1". The texts are rows of the level's tables.
+    const std::vector<std::string> backdrops = stringsAfter(part, "\"bd\":[");
+    const std::vector<std::string> blocks = stringsAfter(part, "\"blocks\":[");
+    const std::string cells = part.substr(part.find("\"cells\":\"") + 9, 60);
+    auto value = [&](size_t i) { return static_cast<size_t>(std::string_view(LevelPicture::kDigits).find(cells.at(i))); };
+    auto text = [](const std::vector<std::string>& table, size_t row) { return row < table.size() ? table[row] : "?"; };
+    EXPECT_EQ(text(backdrops, value(0)), "1");
+    EXPECT_EQ(value(1), 1u);
+    EXPECT_EQ(value(2), 2u);
+    EXPECT_EQ(text(blocks, value(3)), "Blocked");
+    EXPECT_EQ(text(blocks, value(5)), "Open");
+    EXPECT_EQ(value(8), 2u);
+    EXPECT_EQ(text(blocks, value(9)), "Blocked");
+    EXPECT_EQ(value(12), 3u);
+    EXPECT_EQ(text(blocks, value(13)), "Locked, Key 1");
     if (!check) {
       // As many events as the level file holds.
       const std::string file = readFile(dir.file("Level001.txt"));
