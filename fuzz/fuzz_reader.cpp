@@ -10,6 +10,7 @@
 #include "FuzzSupport.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JNode.hpp"
+#include "json/JParser.hpp"
 #include "json/JReader.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
@@ -17,6 +18,7 @@
 namespace {
 
 using zorv::JNode;
+using zorv::JParser;
 using zorv::JReader;
 
 // A wide object makes every lookup by name a scan; the walk reads the first members fully and
@@ -132,14 +134,14 @@ void dumpList(const zorv::JDocument& d, zorv::ListId id, std::string& out) {
 
 // All that a parse shows but its console text (thrown away here).
 std::string parseOutcome(std::FILE* input, const zorv::ParseOptions& options = zorv::ParseOptions()) {
-  JReader reader(input, nullptr);
+  JParser reader(input, nullptr);
   std::string out;
   try {
     out = "status " + std::to_string(reader.parse(options));
   } catch (const zorv::ConversionAbort&) {
-    out = "aborted " + std::to_string(reader.status);
+    out = "aborted " + std::to_string(reader.status());
   }
-  out += " line " + std::to_string(reader.lineCounter()) + " " + reader.errorText + "\n";
+  out += " line " + std::to_string(reader.lineCounter()) + " " + reader.errorText() + "\n";
   if (reader.doc().root) dumpNode(reader.doc(), reader.doc().nodes[reader.doc().root], out);
   reader.release();
   return out;
@@ -177,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zorv::OutputFile log;
   log.open("/dev/null", "JReaderErrors.txt", zorv::OutputFile::Mode::Text);
   {
-    JReader reader(input, &log);
+    JParser reader(input, &log);
     bool parsed = true;
     try {
       reader.parse();
@@ -186,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (parsed) {
       zorv::fuzz::Choices choices(data, size);
-      JReader cursor(reader);
+      JReader cursor = reader.cursor();
       cursor.rewind();
       try {
         walk(cursor, cursor.doc().nodes[cursor.doc().root], 0, choices);

@@ -235,12 +235,12 @@ ParsedJson::ParsedJson(std::string_view json, const ParseOptions& options) {
   writeFile(dir_.file("in.json"), json);
   input_ = std::fopen(dir_.file("in.json").c_str(), "rb");
   log_.open(dir_.file("JReaderErrors.txt"), "JReaderErrors.txt", OutputFile::Mode::Text);
-  reader_ = std::make_unique<JReader>(input_, &log_);
-  status_ = reader_->parse(options);
+  parser_ = std::make_unique<JParser>(input_, &log_);
+  status_ = parser_->parse(options);
 }
 
 ParsedJson::~ParsedJson() {
-  reader_.reset();
+  parser_.reset();
   if (input_) std::fclose(input_);
 }
 

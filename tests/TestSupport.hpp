@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/JParser.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
@@ -172,13 +173,9 @@ class ParsedJson {
  public:
   explicit ParsedJson(std::string_view json, const ParseOptions& options = ParseOptions());
   ~ParsedJson();
-  JReader& reader() { return *reader_; }
+  JParser& parser() { return *parser_; }
   // A cursor on the root object.
-  JReader cursor() {
-    JReader c(*reader_);
-    c.rewind();
-    return c;
-  }
+  JReader cursor() const { return parser_->cursor(); }
   std::string errors();  // what was written to "JReaderErrors.txt" so far
   int status() const { return status_; }
 
@@ -186,7 +183,7 @@ class ParsedJson {
   ScratchDir dir_;
   std::FILE* input_ = nullptr;
   OutputFile log_;
-  std::unique_ptr<JReader> reader_;
+  std::unique_ptr<JParser> parser_;
   int status_ = 0;
 };
 

@@ -26,6 +26,7 @@
 #include "run/LevelPictures.hpp"
 #include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
+#include "json/JParser.hpp"
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
 #include "levels/EarlyLevels.hpp"
@@ -176,7 +177,7 @@ void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
 // of them for a smaller design keep its memory near its size, at no cost in time.
 constexpr uintmax_t kInputPerThread = uintmax_t{12} << 20;
 
-void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, OutputFile& errorLog, FilePtr& input,
+void convertAll(RunContext& ctx, const RunOptions& options, JParser& reader, OutputFile& errorLog, FilePtr& input,
                 RunState& state) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(state.designPath), ec);
@@ -186,6 +187,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   // With two processors or more, levels are converted as soon as they are read (not when uses
   // are marked: the marks must see the run's lookups only). On two, the reader lexes alone
   // and two workers take the levels whenever it leaves a processor free.
+  const JReader root = reader.cursor();  // the early levels enter the parts of the tree they are told of
   std::unique_ptr<EarlyLevels> early;
   if (options.earlyLevels && ctx.settings.workerCount > 1 && !state.diagnosticsFile.isOpen()) {
     if (ctx.settings.workerCount == 2) parseOptions.lexers = 0;
@@ -196,7 +198,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
     const unsigned spare = ctx.settings.workerCount == 2 ? 2 : ctx.settings.workerCount - 1 - parseOptions.lexers;
     const unsigned workers = std::max(1u, std::min(spare, threadsForSize));
     const unsigned workersAfter = std::min(ctx.settings.workerCount, threadsForSize + parseOptions.lexers);
-    early = std::make_unique<EarlyLevels>(ctx, reader, std::move(rootNames), prepareEarlyLevels, workers,
+    early = std::make_unique<EarlyLevels>(ctx, root, std::move(rootNames), prepareEarlyLevels, workers,
                                           std::max(workers, workersAfter));
     parseOptions.watcher = early.get();
     parseOptions.faultAhead = early->faultAhead();
@@ -210,7 +212,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   input.reset();
   if (state.diagnosticsFile.isOpen()) reader.markUses();
 
-  JReader c1(reader);
+  JReader c1 = reader.cursor();
   c1.rewind();
   if (early) {
     early->parseEnded(c1);
@@ -224,7 +226,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   {
     JReader art(c1);
     walkNames(art, "art");
-    JReader sounds(reader);
+    JReader sounds = reader.cursor();
     walkNames(sounds, "sounds");
   }
 
@@ -256,7 +258,7 @@ void convertAll(RunContext& ctx, const RunOptions& options, JReader& reader, Out
   }
 
   if (!ctx.settings.discardOutputs) state.levelFiles = noteFilesOfEarlierRuns(ctx, c1);
-  reportUnusedMembers(reader, state.designPath);
+  reportUnusedMembers(reader.cursor(), state.designPath);
 
   // Everything reported must be on disk before the run says it is done.
   errorLog.close();
@@ -328,7 +330,7 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
 
   if (!ctx.settings.discardOutputs) removeTemporariesOfEarlierRuns(ctx);
   OutputFile errorLog;
-  JReader reader(input.get(), &errorLog);
+  JParser reader(input.get(), &errorLog);
   createOutput(ctx, errorLog, "JReaderErrors.txt", OutputFile::Mode::Text);
 
   try {

@@ -32,6 +32,38 @@ NodeId memberNamed(ChunkPool<JNode>::Walker& nodes, uint32_t id, NodeId from, No
 // ---------------------------------------------------------------------------------------------
 // Cursor
 
+JReader::JReader(const JDocument& doc, OutputFile* errorLog, UseMarks* marks)
+    : doc_(&doc), names_(&doc.names), errorLog_(errorLog), marks_(marks), current_(doc.root) {}
+
+JReader::JReader(const JReader& other)
+    : doc_(other.doc_),
+      names_(other.names_),
+      errorLog_(other.errorLog_),
+      marks_(other.marks_),
+      current_(other.current_),
+      element_(other.element_),
+      hint_(other.hint_),
+      stack_(other.stack_) {}
+
+JReader JReader::enteredAt(NodeId id, bool asArray, const NameTable& names) const {
+  JReader cursor(*this);
+  cursor.names_ = &names;
+  cursor.current_ = 0;  // no parent: node 0 has no members and cannot be left to
+  cursor.element_ = id;  // as the walk over the parent's elements leaves it; an array clears it
+  cursor.hint_ = 0;
+  cursor.stack_.clear();
+  cursor.enterNode(id, asArray);
+  return cursor;
+}
+
+void JReader::cursorFatal(int newStatus, const char* text) {
+  status = newStatus;
+  errorText = text;
+  reportProblem(Problem{ProblemKind::Fatal, reportLine(), text});
+  consolePrintf("%s\n   Error occurred at line number %d\n\n", text, reportLine());
+  throw ConversionAbort{};
+}
+
 void JReader::rewind() {
   // A cursor given other names reads a tree still being built, whose root is not final.
   if (names_ != &doc_->names) fatalError("Import Internal Error");
@@ -116,12 +148,6 @@ const JNode* JReader::findNth(std::string_view name, int n) const {
   return member;
 }
 
-void JReader::markUses() {
-  if (isCopy_ || marks_) return;
-  ownedMarks_ = std::make_unique<UseMarks>(doc_->nodes.size());
-  marks_ = ownedMarks_.get();
-}
-
 void JReader::useWhole() {
   if (marks_) marks_->whole(current_);
 }
@@ -129,9 +155,9 @@ void JReader::useWhole() {
 void JReader::enterNode(NodeId id, bool asArray) {
   const JNode& n = node(id);
   if (asArray) {
-    if (!n.elements()) cursorFatal(ArrayExpected, "Expected an open Bracket");
+    if (!n.elements()) cursorFatal(ParseStatus::ArrayExpected, "Expected an open Bracket");
   } else if (!n.members()) {
-    cursorFatal(ObjectExpected, "Expected an open Brace");
+    cursorFatal(ParseStatus::ObjectExpected, "Expected an open Brace");
   }
   stack_.push_back(current_);
   current_ = id;
@@ -164,7 +190,7 @@ bool JReader::nextElement() {
 }
 
 void JReader::enterElement() {
-  if (!element_) cursorFatal(ObjectExpected, "Expected an open Brace");
+  if (!element_) cursorFatal(ParseStatus::ObjectExpected, "Expected an open Brace");
   enterNode(element_, false);
 }
 
@@ -333,7 +359,7 @@ bool JReader::readIntArray(std::string_view name, int32_t* out, int n) {
   if (!array) return false;
   NodeId e = array->elements() ? doc_->lists[array->elements()].first : 0;
   for (int i = 0; i < n; ++i) {
-    if (!e) cursorFatal(TooFewElements, "Too few emements in array");
+    if (!e) cursorFatal(ParseStatus::TooFewElements, "Too few emements in array");
     std::string_view t = textOf(&node(e));
     uint32_t value = 0;
     bool negative = false;

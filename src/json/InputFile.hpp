@@ -1,13 +1,15 @@
 #pragma once
-// A regular input file read by position (the one place of the reader with the system's file
-// calls). Every byte is copied out of the file into memory the reader owns, rather than mapped:
-// a file cut short or rewritten while it is read cannot fault a mapping or show the second
-// reading of a piece other bytes than the first; the change ends the run with a fatal error
-// instead. Streams that are no regular file are read in blocks by the reader itself.
+// A regular input file read by position (platform/FileMemory holds the system's calls). Every
+// byte is copied out of the file into memory the reader owns, rather than mapped: a file cut
+// short or rewritten while it is read cannot fault a mapping or show the second reading of a
+// piece other bytes than the first; the change ends the run with a fatal error instead. Streams
+// that are no regular file are read in blocks by the reader itself.
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+
+#include "platform/FileMemory.hpp"
 
 namespace zorv {
 
@@ -25,7 +27,7 @@ class InputFile {
   // dropped, as the seeks that size a stream drop it); false for anything else.
   bool open(std::FILE* file);
   bool isOpen() const { return file_ != nullptr; }
-  size_t size() const { return end_ - start_; }
+  size_t size() const { return regular_.end - regular_.start; }
 
   // Copies input[at, at + n) to out; false when the file no longer holds those bytes. Threads
   // may read side by side.
@@ -34,7 +36,7 @@ class InputFile {
   // The next window for the tokenizer: its bytes and how many, 0 at the end of the input.
   size_t next(const unsigned char*& block);
   // The input taken when the reader took blockPos bytes of the current window, from the start.
-  size_t taken(size_t blockPos) const { return (atEnd_ ? end_ : at_ + blockPos) - start_; }
+  size_t taken(size_t blockPos) const { return atEnd_ ? size() : at_ + blockPos; }
   bool takenAll() const { return atEnd_; }
 
   // True once the file is seen to differ from what it was when opened: shorter than then, or
@@ -47,12 +49,9 @@ class InputFile {
 
  private:
   std::FILE* file_ = nullptr;
-  int fd_ = -1;
-  size_t start_ = 0;
-  size_t end_ = 0;
-  long long modified_ = 0;  // nanoseconds
+  RegularFile regular_;
   mutable std::atomic<bool> short_{false};  // a read found fewer bytes than opened with
-  size_t at_ = 0;    // the current window
+  size_t at_ = 0;    // the current window, from the input's start
   size_t next_ = 0;  // the window after it
   bool atEnd_ = false;
   std::unique_ptr<unsigned char[]> window_;

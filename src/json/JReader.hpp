@@ -2,8 +2,16 @@
 // The JSON document library: the design is read once into a tree, walked by cursors with typed
 // reads, and the target's files are written as they go. A parse runs in stages with narrow
 // seams: the input, a token source, the one tree builder, the tree's memory.
-//   InputFile      a regular input file read by position into the reader's memory (the one
-//                  place with the system's file calls); other streams are read in blocks.
+//   JParser        the parser: owns the input's reading and the tree, runs the parse's stages
+//                  (the input, its token source, the builder), reports a parse that stops
+//                  early, hands out cursors, releases the tree.
+//   ParseOptions   how a parse reads its input; the ParseWatcher told of completed parts.
+//   JReader        the cursor (this header; Cursor.cpp, FindEach.cpp): the tree and a node, a
+//                  small value that the converters copy freely; navigation by name and position,
+//                  the reports of missing names, typed reads.
+//   ParseStatus    why a parse or a walk stopped.
+//   InputFile      a regular input file read by position into the reader's memory; other
+//                  streams are read in blocks.
 //   ParseState     what the stages of one parse share: the tree, the line counter, the status.
 //   StreamTokens   token source: the reader's own tokenizer over blocks of the input; plain
 //                  members and elements that a block holds whole are taken a run at a time.
@@ -12,29 +20,25 @@
 //   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops),
 //                  and what the runs expect next: the last line break, the name that followed.
 //   TreeBuilder    objects and arrays into the tree, written once over any token source; it
-//                  tells a ParseWatcher (below) of the parts that are complete.
-//   JReader.cpp    the parse (picks the input and the token source, reports a parse that stops
-//                  early) and the release of the tree.
-//   JNode, TreeMemory   the tree: 20-byte nodes and lists in chunked pools, texts in one arena,
-//                  names interned; on a large input lexed in pieces the lexers also fault in
-//                  the pools' next chunks ahead of the reader (ChunkSupply), and where the reader
-//                  reads alone the watcher's idle threads do, the text arena too (FaultAhead).
-//   Cursor.cpp     navigation by name and position, the reports of missing names, typed reads.
+//                  tells a ParseWatcher of the parts that are complete.
+//   JNode          the tree: 20-byte nodes and lists in chunked pools, texts in one arena,
+//                  names interned (TreeMemory.cpp).
+//   TreeMemory     beside it, the tree's next memory faulted in ahead of the reader: by the
+//                  lexers on a large input lexed in pieces (ChunkSupply), by the watcher's idle
+//                  threads where the reader reads alone (FaultAhead).
 //   UseMarks       with --diagnostics: what the lookups found and missed, and the members that
 //                  no lookup found.
 //   JWriter        the streaming writer of the target's JSON layout.
 //   EnumTables, Phrases   the name and phrase tables that readers and writers share.
 //   NumberedName   member names with a number inside, composed without printf.
+// The system's calls for files and memory are in platform/FileMemory.
 //
-// JReader: the main reader parses the whole design once into a JDocument; a copy of a reader is
-// a cursor on the same tree. Naming rule of the typed reads: get... returns the value, read...
-// leaves the target unchanged when the name is missing, load... sets it to zero, empty or false.
-// A missing name is reported unless `optional` is set (sticky).
+// JReader: a cursor on the tree that a JParser parsed. Naming rule of the typed reads: get...
+// returns the value, read... leaves the target unchanged when the name is missing, load... sets
+// it to zero, empty or false. A missing name is reported unless `optional` is set (sticky).
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +46,7 @@
 #include <vector>
 
 #include "json/JNode.hpp"
+#include "json/ParseStatus.hpp"
 #include "platform/Diagnostics.hpp"
 
 namespace zorv {
@@ -49,81 +54,17 @@ namespace zorv {
 class OutputFile;
 class UseMarks;
 
-// Told, on the parsing thread, of parts of the tree that are final while the parse goes on, so
-// that other threads may read them meanwhile: each member of the root whose value is no plain
-// text (an object, an array) once it is complete, and likewise each element of the first root
-// array named watchedList in ParseOptions (each with a name table that holds every name in it).
-// Nothing of a node told of changes afterwards but the link to its next sibling. Calls must not
-// throw. Only a regular input file of known size is watched (its tree never moves in memory).
-class ParseWatcher {
- public:
-  virtual void rootMember(NodeId member, const NameTable& names) = 0;
-  virtual void element(NodeId element, const NameTable& names) = 0;
-
- protected:
-  ~ParseWatcher() = default;
-};
-
-// How a parse reads its input. Regular input files of at least pieceInput bytes are lexed side
-// by side in pieces of about pieceBytes (largePieceBytes from largePieceInput on) by that many
-// lexer threads (none: by the reader alone).
-struct ParseOptions {
-  static constexpr size_t kPieceInput = size_t{16} << 20;
-  // Small enough that the pieces in flight stay a small part of the input's size; larger ones
-  // bought no time.
-  static constexpr size_t kPieceBytes = size_t{256} << 10;
-  // From this input size on, the pieces are of largePieceBytes, and the lexers also fault in the
-  // tree's next chunks ahead of the reader (ChunkSupply). Each piece costs the reader the wake of
-  // a lexer, an interrupt to another processor that is dear on a virtual machine; and the first
-  // touch of the tree's fresh memory was much of its time. The pieces in flight and the few
-  // chunks made in vain at the end are small beside such an input.
-  static constexpr size_t kLargePieceInput = size_t{64} << 20;
-  static constexpr size_t kLargePieceBytes = size_t{1} << 20;
-  // What a run on that many processors uses: the reader builds the tree meanwhile, and a few
-  // lexers keep ahead of it.
-  static ParseOptions forProcessors(unsigned processors) {
-    ParseOptions options;
-    options.lexers = processors > 1 ? std::min(processors - 1, 6u) : 0;
-    return options;
-  }
-  size_t pieceInput = kPieceInput;
-  size_t pieceBytes = kPieceBytes;
-  size_t largePieceInput = kLargePieceInput;
-  size_t largePieceBytes = kLargePieceBytes;
-  unsigned lexers = 0;
-  // The tree of an input of 16 MB or more in transparent huge pages (where the system offers
-  // them): fewer page faults, each clearing more.
-  bool hugePages = true;
-  ParseWatcher* watcher = nullptr;
-  std::string_view watchedList;
-  // Where a watched parse lets the watcher's idle threads fault in the tree's next memory.
-  FaultAhead* faultAhead = nullptr;
-  // For fault tests: the piece that holds this input offset fails as if memory ran out; a call
-  // once a regular input file is opened, before anything of it is read.
-  size_t outOfMemoryAt = SIZE_MAX;
-  std::function<void()> inputOpened;
-};
-
 class JReader {
  public:
-  enum Status { Reading = 0, EndOfInput = 1, UnexpectedToken = 2, ColonMissing = 3,
-                LineFeedInString = 4, ObjectExpected = 5, ArrayExpected = 6, TooFewElements = 8 };
-
-  // The main reader: owns the tree; errorLog may be null (reports then go to the console only).
-  JReader(std::FILE* input, OutputFile* errorLog);
-  // A cursor: shares tree and error log, optional := false.
+  // A copy: the same tree and node, optional := false.
   JReader(const JReader& other);
   JReader& operator=(const JReader&) = delete;
-  ~JReader();
+  ~JReader() = default;
 
   // A cursor entered into a node that a ParseWatcher was told of, read with those names: as a
   // cursor that entered it from its parent stands, but with no parent to leave to (leaving the
   // node or going back to the root while the parse goes on is a fatal error).
   JReader enteredAt(NodeId id, bool asArray, const NameTable& names) const;
-
-  int parse(const ParseOptions& options = ParseOptions());
-  // Frees the tree with its progress dots (main reader only; done at most once).
-  void release();
 
   bool optional = false;
   int status = 0;
@@ -140,9 +81,7 @@ class JReader {
   int32_t elementLine() const;
   NodeId elementNode() const { return element_; }  // the current element, 0 for none
 
-  // From here on (main reader, after parse(); cursors copied later share it), every lookup marks
-  // what it finds and where it missed, for the warnings about members no conversion used.
-  void markUses();
+  // What the lookups mark, once the parser was asked to (JParser::markUses); none: nothing.
   UseMarks* useMarks() const { return marks_; }
   // The current node is read as a whole: none of its members is reported as unused.
   void useWhole();
@@ -250,11 +189,12 @@ class JReader {
   }
 
   const JDocument& doc() const { return *doc_; }
-  int32_t lineCounter() const { return line_; }
 
  private:
+  friend class JParser;
+  // At the tree's root; reports go to the console and errorLog (none: the console only).
+  JReader(const JDocument& doc, OutputFile* errorLog, UseMarks* marks);
   [[noreturn]] void cursorFatal(int newStatus, const char* text);
-  void setStatus(int s);
   template <typename T>
   bool readInteger(std::string_view name, T& out) {
     const JNode* n = find(name);
@@ -270,26 +210,16 @@ class JReader {
   // A lookup that found nothing: marked and, unless optional, reported.
   void missed(std::string_view name);
   void report(std::string_view message, int32_t line, ProblemKind kind);
-  void reportStop();
   const JNode& node(NodeId id) const { return doc_->nodes[id]; }
-  JDocument& docMut() { return *doc_; }
 
-  std::unique_ptr<JDocument> owned_;  // main reader only
-  JDocument* doc_ = nullptr;
-  const NameTable* names_ = nullptr;  // the document's, or one that a watcher was given
-  std::FILE* input_ = nullptr;
-  OutputFile* errorLog_ = nullptr;
+  const JDocument* doc_;
+  const NameTable* names_;  // the document's, or one that a watcher was given
+  OutputFile* errorLog_;
+  UseMarks* marks_;  // none: lookups mark nothing
   NodeId current_ = 0;
   NodeId element_ = 0;
   NodeId hint_ = 0;  // the member of current_ that the last lookup found
   std::vector<NodeId> stack_;
-  std::unique_ptr<UseMarks> ownedMarks_;  // main reader only
-  UseMarks* marks_ = nullptr;  // none: lookups mark nothing
-  bool isCopy_ = false;
-  bool released_ = false;
-  bool complete_ = false;  // parsed to the root's closing brace
-  int32_t line_ = 1;
-  int32_t errorLine_ = 0;
 };
 
 }  // namespace zorv

@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "json/JNode.hpp"
+#include "json/ParseOptions.hpp"
 
 namespace zorv {
 
+class FaultAhead;
 class InputFile;
-class ParseWatcher;
 
 // The tokens, numbered as the lexers number theirs; TNone: no token (the status says why).
 enum Token : uint8_t { TValue = 0, TColon, TOpenBrace, TCloseBrace, TOpenBracket, TCloseBracket, TComma, TNone };

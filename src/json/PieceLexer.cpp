@@ -1,11 +1,13 @@
 #include "json/PieceLexer.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "json/JNode.hpp"
 #include "json/TextScans.hpp"
+#include "json/TreeMemory.hpp"
 
 namespace zorv {
 
@@ -44,7 +46,11 @@ uint64_t nameHash(std::string_view name) {
 }
 
 LexKind punctuationKind(unsigned char c) { return kPunctuation.any[c]; }
+
+std::atomic<size_t> failingPiece{SIZE_MAX};
 }  // namespace
+
+void failPieceForTests(size_t offset) { failingPiece.store(offset); }
 
 void lexPiece(const unsigned char* input, bool last, char* texts, LexPiece& piece, std::vector<uint32_t>* ends) {
   // Positions count from the piece's start; the texts' offsets from the input's.
@@ -206,19 +212,30 @@ uint32_t PieceNames::lookUp(std::string_view name) {
   return number;
 }
 
+size_t cutPoint(const unsigned char* bytes, size_t count, size_t scan, bool atFloor, bool& unsure) {
+  unsure = false;
+  while (scan < count) {
+    const void* found = std::memchr(bytes + scan, '\n', count - scan);
+    if (!found) break;
+    const auto at = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    size_t run = 0;
+    while (at > run && bytes[at - run - 1] == '\\') ++run;
+    if (at == run && !atFloor) {
+      unsure = true;  // the run may go on before the bytes
+      break;
+    }
+    if (run % 2 == 0) return at + 1;
+    scan = at + 1;
+  }
+  return SIZE_MAX;
+}
+
 size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from) {
   if (from >= size) return size;
-  if (from == 0) return 0;
-  for (size_t i = from - 1; i < size;) {
-    const void* found = std::memchr(input + i, '\n', size - i);
-    if (!found) break;
-    const auto at = static_cast<size_t>(static_cast<const unsigned char*>(found) - input);
-    size_t run = 0;
-    while (at - run > floor && input[at - run - 1] == '\\') ++run;
-    if (run % 2 == 0) return at + 1;
-    i = at + 1;
-  }
-  return size;
+  if (from == floor) return floor;  // just after a line feed, or the start
+  bool unsure = false;
+  const size_t cut = cutPoint(input + floor, size - floor, from - 1 - floor, true, unsure);
+  return cut == SIZE_MAX ? size : floor + cut;
 }
 
 PieceLexers::PieceLexers(const InputFile& input, size_t begin, char* texts, size_t pieceBytes, unsigned workers)
@@ -248,30 +265,18 @@ size_t PieceLexers::findCut(size_t floor, size_t from) {
   for (;;) {
     probe_.clear();
     size_t scan = from - 1 - lo;
-    bool fromFloor = false;
-    while (!fromFloor) {
+    for (;;) {
       const size_t have = probe_.size();
       const size_t more = std::min(size_ - (lo + have), std::max(have, kAhead));
       if (more == 0 || have > kFarthest) return size_;
       probe_.resize(have + more);
       // A file cut short meanwhile: the lexers find out when they read the piece.
       if (!input_.read(lo + have, more, probe_.data() + have)) return size_;
-      while (scan < probe_.size()) {
-        const void* found = std::memchr(probe_.data() + scan, '\n', probe_.size() - scan);
-        if (!found) {
-          scan = probe_.size();
-          break;
-        }
-        const auto at = static_cast<size_t>(static_cast<const unsigned char*>(found) - probe_.data());
-        size_t run = 0;
-        while (at > run && probe_[at - run - 1] == '\\') ++run;
-        if (at == run && lo > floor) {
-          fromFloor = true;  // the run may go on before the probe
-          break;
-        }
-        if (run % 2 == 0) return lo + at + 1;
-        scan = at + 1;
-      }
+      bool unsure = false;
+      const size_t cut = cutPoint(probe_.data(), probe_.size(), scan, lo == floor, unsure);
+      if (unsure) break;  // from the floor on
+      if (cut != SIZE_MAX) return lo + cut;
+      scan = probe_.size();
     }
     lo = floor;
   }
@@ -344,7 +349,8 @@ void PieceLexers::run() noexcept {
     LexPiece& piece = slot.piece;
     piece.failed = false;
     try {
-      if (outOfMemoryAt >= piece.begin && outOfMemoryAt < piece.end) throw std::bad_alloc();
+      const size_t failing = failingPiece.load(std::memory_order_relaxed);
+      if (failing >= piece.begin && failing < piece.end) throw std::bad_alloc();
       const size_t size = piece.end - piece.begin;
       if (piece.bytesCapacity < size) {
         piece.bytes.reset();

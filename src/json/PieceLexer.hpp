@@ -88,9 +88,19 @@ constexpr uint8_t kLexLineFeedInString = 4;
 void lexPiece(const unsigned char* bytes, bool last, char* texts, LexPiece& piece,
               std::vector<uint32_t>* ends = nullptr);
 
-// The first point at or after from where the input may be cut (size when there is none);
-// input[floor - 1] is a line feed or floor is 0, and floor <= from.
+// The first point in bytes[0, count) where the input may be cut: just after a line feed at or
+// after scan that an even run of backslashes comes before; SIZE_MAX when there is none. A run
+// is counted back to the bytes' start at most: where it reaches that start and the bytes do not
+// start at a line feed's end (atFloor), the point is unsure instead (SIZE_MAX returned).
+size_t cutPoint(const unsigned char* bytes, size_t count, size_t scan, bool atFloor, bool& unsure);
+
+// The first point at or after from where the input, all in memory, may be cut (size when there
+// is none); input[floor - 1] is a line feed or floor is 0, and floor <= from.
 size_t nextCut(const unsigned char* input, size_t size, size_t floor, size_t from);
+
+// For tests: the piece that holds this input offset fails as if memory ran out (SIZE_MAX, as in
+// every run: none).
+void failPieceForTests(size_t offset);
 
 // Worker threads that read and lex the input's pieces a bounded way ahead of the reader.
 class PieceLexers {
@@ -109,8 +119,6 @@ class PieceLexers {
   // Joins the threads; pieces being lexed are finished first.
   void stop() noexcept;
 
-  // For fault tests: the piece that holds this offset fails as if memory ran out.
-  size_t outOfMemoryAt = SIZE_MAX;
   // Topped up after each piece: the tree's next chunks, made ready for the reader.
   std::vector<ChunkSupply*> supplies;
 

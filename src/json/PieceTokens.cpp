@@ -18,7 +18,7 @@ Token PieceTokens::pieceToken(bool name) {
   while (lexNext_ == lexEnd_) {
     if (!nextPiece()) {
       takenAll_ = true;
-      st_.setStatus(JReader::EndOfInput);
+      st_.setStatus(ParseStatus::EndOfInput);
       return TNone;
     }
   }
@@ -144,7 +144,7 @@ JNode* PieceTokens::takeElements(JNodeList& elements, JNode* last) {
 JNode* PieceTokens::takeValue(JNodeList& list, JNode* last, uint32_t name, const LexToken& value) {
   pieceLine(value);
   JNode* added = treebuild::appendText(st_.doc, list, last, name, value.text, value.length, st_.line);
-  if (!added) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+  if (!added) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Input too large");
   return added;
 }
 

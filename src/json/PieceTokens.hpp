@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "json/InputFile.hpp"
-#include "json/JReader.hpp"
 #include "json/ParseState.hpp"
+#include "json/ParseStatus.hpp"
 #include "json/PieceLexer.hpp"
 
 namespace zorv {

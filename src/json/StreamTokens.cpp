@@ -1,10 +1,9 @@
 #include "json/StreamTokens.hpp"
 
-#include <cstring>
-
 #include "json/InputFile.hpp"
 #include "json/TextScans.hpp"
 #include "json/TreeBuilder.hpp"
+#include "json/TreeMemory.hpp"
 
 namespace zorv {
 
@@ -13,9 +12,8 @@ using textscan::findStringStop;
 using textscan::kStops;
 using textscan::skipWhitespace;
 
-// A UTF-8 byte-order mark that some editors put first is no part of the design.
 void StreamTokens::skipByteOrderMark() {
-  if (refill() && blockCount_ >= 3 && std::memcmp(block_, "\xEF\xBB\xBF", 3) == 0) blockPos_ = 3;
+  if (refill()) blockPos_ = textscan::byteOrderMark(block_, blockCount_);
 }
 
 bool StreamTokens::refill() {
@@ -26,7 +24,7 @@ bool StreamTokens::refill() {
   blockPos_ = 0;
   blockCount_ = file_ ? file_->next(block_) : input_ ? std::fread(buffer_, 1, sizeof buffer_, input_) : 0;
   if (blockCount_ != 0) return true;
-  st_.setStatus(JReader::EndOfInput);
+  st_.setStatus(ParseStatus::EndOfInput);
   return false;
 }
 
@@ -128,7 +126,7 @@ Token StreamTokens::quotedString(bool name) {
     if (c == '"') return TValue;
     if (c == '\n') {
       st_.countLines(1);
-      st_.setStatus(JReader::LineFeedInString);
+      st_.setStatus(ParseStatus::LineFeedInString);
       return TNone;
     }
     // A backslash: the next character is taken as it is, whatever it is.
@@ -371,7 +369,7 @@ JNode* StreamTokens::takeMembers(JNodeList& members, ListId list, JNode* last, u
     if (lines) st_.countLines(lines);
     d.text.commit(length);
     last = treebuild::appendText(d, members, last, nameId, start, length, st_.line);
-    if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+    if (!last) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Input too large");
     if (linesAfter) st_.countLines(linesAfter);
     if (separator != ',') {
       blockPos_ = at;
@@ -405,7 +403,7 @@ JNode* StreamTokens::takeElements(JNodeList& elements, JNode* last) {
     if (lines) st_.countLines(lines);
     d.text.commit(length);
     last = treebuild::appendText(d, elements, last, 0, start, length, st_.line);
-    if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+    if (!last) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Input too large");
     if (linesAfter) st_.countLines(linesAfter);
     if (separator != ',') {
       blockPos_ = at;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json/JReader.hpp"
 #include "json/ParseState.hpp"
+#include "json/ParseStatus.hpp"
 #include "json/TextScans.hpp"
 
 namespace zorv {

@@ -275,4 +275,10 @@ inline bool sameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The length of a UTF-8 byte-order mark that some editors put first (no part of the design) at
+// the start of the input's first bytes, else 0.
+inline size_t byteOrderMark(const unsigned char* bytes, size_t size) {
+  return size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+}
+
 }  // namespace zorv::textscan

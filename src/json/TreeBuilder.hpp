@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "json/JNode.hpp"
-#include "json/JReader.hpp"
 #include "json/ParseState.hpp"
+#include "json/ParseStatus.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
@@ -71,7 +71,7 @@ class TreeBuilder {
   // Fills the member list of a node; called after the '{' was read.
   void parseObject(JNode& node, int depth) {
     if (node.members()) fatalError("Internal Import Level error");
-    if (depth > kMaxNesting) st_.syntaxFatal(JReader::UnexpectedToken, "Nesting too deep");
+    if (depth > kMaxNesting) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Nesting too deep");
     JDocument& d = st_.doc;
     const ListId list = treebuild::newList(d, st_.line);
     node.setMembers(list);
@@ -84,7 +84,7 @@ class TreeBuilder {
     for (;;) {
       if (t == TCloseBrace) return;
       if (t != TValue) {
-        st_.setStatus(JReader::UnexpectedToken);
+        st_.setStatus(ParseStatus::UnexpectedToken);
         return;
       }
       const uint32_t nameId = tokens_.memberName(previousName);
@@ -93,14 +93,14 @@ class TreeBuilder {
       t = tokens_.tokenQuick();
       if (st_.status) return;
       if (t != TColon) {
-        st_.setStatus(JReader::ColonMissing);
+        st_.setStatus(ParseStatus::ColonMissing);
         return;
       }
       t = tokens_.token();
       if (st_.status) return;
       if (t == TValue) {
         last = treebuild::appendText(d, members, last, nameId, tokens_.valueStart(), tokens_.valueLength(), st_.line);
-        if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+        if (!last) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Input too large");
       } else {
         JNode member;
         member.name = nameId;
@@ -122,14 +122,14 @@ class TreeBuilder {
         continue;
       }
       if (t == TCloseBrace) return;
-      st_.syntaxFatal(JReader::UnexpectedToken, "List not properly terminated");
+      st_.syntaxFatal(ParseStatus::UnexpectedToken, "List not properly terminated");
     }
   }
 
   // Fills the element list of a node; called after the '[' was read.
   void parseArray(JNode& node, int depth) {
     if (node.elements()) fatalError("Internal Import Level error");
-    if (depth > kMaxNesting) st_.syntaxFatal(JReader::UnexpectedToken, "Nesting too deep");
+    if (depth > kMaxNesting) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Nesting too deep");
     JDocument& d = st_.doc;
     const ListId list = treebuild::newList(d, st_.line);
     node.setElements(list);
@@ -143,7 +143,7 @@ class TreeBuilder {
       if (t == TCloseBracket) return;
       if (t == TValue) {
         last = treebuild::appendText(d, elements, last, 0, tokens_.valueStart(), tokens_.valueLength(), st_.line);
-        if (!last) st_.syntaxFatal(JReader::UnexpectedToken, "Input too large");
+        if (!last) st_.syntaxFatal(ParseStatus::UnexpectedToken, "Input too large");
       } else {
         JNode element;
         if (!parseValue(t, element, depth)) return;
@@ -160,7 +160,7 @@ class TreeBuilder {
         continue;
       }
       if (t == TCloseBracket) return;
-      st_.syntaxFatal(JReader::UnexpectedToken, "Array not properly terminated");
+      st_.syntaxFatal(ParseStatus::UnexpectedToken, "Array not properly terminated");
     }
   }
 

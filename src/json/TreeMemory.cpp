@@ -1,59 +1,17 @@
-#include "json/JNode.hpp"
+#include "json/TreeMemory.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "json/TextScans.hpp"
+#include "platform/FileMemory.hpp"
 
 namespace zorv {
 
 using textscan::sameText;
 
-#ifdef __linux__
-namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
-size_t hugePageMultiple(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
-}  // namespace
-#endif
-
-void* allocateLarge(size_t bytes, bool hugePages) {
-#ifdef __linux__
-  if (hugePages) {
-    // Mapped with a huge page's slack, then trimmed to start on a huge-page boundary.
-    const size_t size = hugePageMultiple(bytes);
-    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto at = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (at + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
-    if (aligned > at) munmap(mapped, aligned - at);
-    munmap(reinterpret_cast<void*>(aligned + size), at + kHugePage - aligned);
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, size, MADV_HUGEPAGE);  // a hint: without it the pages are just smaller
-    return block;
-  }
-#endif
-  (void)hugePages;
-  return ::operator new(bytes);
-}
-
-void releaseLarge(void* block, size_t bytes, bool hugePages) noexcept {
-  if (!block) return;
-#ifdef __linux__
-  if (hugePages) {
-    munmap(block, hugePageMultiple(bytes));
-    return;
-  }
-#endif
-  (void)bytes;
-  (void)hugePages;
-  ::operator delete(block);
-}
+void* takeSupplied(ChunkSupply& supply, size_t index) { return supply.take(index); }
 
 ChunkSupply::~ChunkSupply() {
   for (const Made& made : ahead_) releaseLarge(made.block, chunkBytes_, hugePages_);
@@ -130,14 +88,10 @@ void FaultAhead::close(size_t textEnd) noexcept {
   std::unique_lock<std::mutex> lock(mutex_);
   open_ = false;
   idle_.wait(lock, [this] { return inFlight_ == 0; });
-#ifdef __linux__
   // Huge pages fault in whole: up to the end of the last stretch.
   const size_t unused = (textEnd + 4095) & ~size_t{4095};
   const size_t faulted = std::min(textReserved_, (textFaulted_ + kTextStretch - 1) & ~(kTextStretch - 1));
-  if (text_ && faulted > unused) (void)madvise(text_ + unused, faulted - unused, MADV_DONTNEED);
-#else
-  (void)textEnd;
-#endif
+  if (text_ && faulted > unused) discardPages(text_ + unused, faulted - unused);
   nodes_ = lists_ = nullptr;
   text_ = nullptr;
 }
@@ -169,7 +123,6 @@ bool FaultAhead::step() noexcept {
 }
 
 bool FaultAhead::stepText() noexcept {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   size_t at;
   size_t size;
   {
@@ -184,14 +137,11 @@ bool FaultAhead::stepText() noexcept {
     textFaulted_ += size;
   }
   // Faults the pages in as a write would, without writing: the parse may be filling them.
-  if (madvise(text_ + at, size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+  if (!faultInForWrite(text_ + at, size)) {
     std::lock_guard<std::mutex> lock(mutex_);
     textCapacity_ = 0;  // a system without it
   }
   return true;
-#else
-  return false;
-#endif
 }
 
 NameTable::NameTable() { clear(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "json/JParser.hpp"
 #include "json/JReader.hpp"
 
 namespace zorv {

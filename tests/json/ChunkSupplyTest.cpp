@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "json/JNode.hpp"
+#include "json/TreeMemory.hpp"
 
 #ifdef __linux__
 #include <sys/mman.h>

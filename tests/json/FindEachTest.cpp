@@ -29,7 +29,7 @@ constexpr const char* kObjects[] = {
 
 std::string unusedOf(ParsedJson& doc) {
   std::string text;
-  for (const UseMarks::Unused& u : doc.reader().useMarks()->unusedMembers(doc.reader().doc())) {
+  for (const UseMarks::Unused& u : doc.parser().useMarks()->unusedMembers(doc.parser().doc())) {
     text += u.name + "\n";
   }
   return text;
@@ -39,8 +39,8 @@ TEST(FindEach, FindsAndMarksWhatEachLookupFinds) {
   for (const char* object : kObjects) {
     const std::string json = std::string(R"({"o": )") + object + "}";
     ParsedJson byName(json), inOnePass(json);
-    byName.reader().markUses();
-    inOnePass.reader().markUses();
+    byName.parser().markUses();
+    inOnePass.parser().markUses();
     JReader one = byName.cursor(), each = inOnePass.cursor();
     for (JReader* c : {&one, &each}) {
       c->optional = true;

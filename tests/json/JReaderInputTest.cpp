@@ -65,16 +65,16 @@ struct Outcome {
 
 Outcome parseStream(std::FILE* in, const ParseOptions& options = ParseOptions()) {
   Outcome o;
-  JReader reader(in, nullptr);
+  JParser reader(in, nullptr);
   ConsoleCapture capture;
   try {
     o.status = reader.parse(options);
   } catch (const ConversionAbort&) {
     o.aborted = true;
-    o.status = reader.status;
+    o.status = reader.status();
   }
   o.console = capture.takeConsole();
-  o.errorText = reader.errorText;
+  o.errorText = reader.errorText();
   if (reader.doc().root) dumpNode(reader.doc(), reader.doc().nodes[reader.doc().root], o.tree);
   o.position = std::ftell(in);
   o.atEnd = std::feof(in) != 0;
@@ -305,11 +305,11 @@ TEST(JReaderInput, OutOfMemoryInAPieceEndsTheParseCleanly) {
     SCOPED_TRACE(at);
     std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
     ASSERT_NE(in, nullptr);
-    ParseOptions options = inPieces(256, 2);
-    options.outOfMemoryAt = at;
-    JReader reader(in, nullptr);
+    failPieceForTests(at);
+    JParser reader(in, nullptr);
     ConsoleCapture capture;
-    EXPECT_THROW(reader.parse(options), std::bad_alloc);
+    EXPECT_THROW(reader.parse(inPieces(256, 2)), std::bad_alloc);
+    failPieceForTests(SIZE_MAX);
     reader.release();
     std::fclose(in);
   }
@@ -350,11 +350,12 @@ TEST(JReaderInput, AnInputChangedWhileReadEndsTheRun) {
       ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), saved, 0), 0);
       std::FILE* in = std::fopen(path.c_str(), "rb");
       ASSERT_NE(in, nullptr);
-      ParseOptions options = how;
-      options.inputOpened = [&] { change.make(path); };
-      JReader reader(in, nullptr);
+      auto make = [&] { change.make(path); };
+      setInputOpenedForTests([](void* call) { (*static_cast<decltype(make)*>(call))(); }, &make);
+      JParser reader(in, nullptr);
       ConsoleCapture capture;
-      EXPECT_THROW(reader.parse(options), ConversionAbort);
+      EXPECT_THROW(reader.parse(how), ConversionAbort);
+      setInputOpenedForTests(nullptr, nullptr);
       EXPECT_NE(capture.takeErrors().find("Input file changed while it was read"), std::string::npos);
       reader.release();
       std::fclose(in);
@@ -417,7 +418,7 @@ TEST(JReaderInput, AFirstTokenOtherThanABraceFailsAtOnce) {
         continue;
       }
       EXPECT_TRUE(o.aborted);
-      EXPECT_EQ(o.status, JReader::UnexpectedToken);
+      EXPECT_EQ(o.status, ParseStatus::UnexpectedToken);
       EXPECT_EQ(o.errorText, "File missing open '{'");
       EXPECT_EQ(o.console, consoleReport("File missing open '{'", c.line));
       EXPECT_EQ(o.tree, "<=@1>");
@@ -467,6 +468,7 @@ TEST(JReaderInput, CutsFallAfterUnescapedLineFeeds) {
       {"a\\\\\nb\nc", 0, 1, 4},      // two: not escaped
       {"\\\\\\\n\n", 0, 1, 5},      // three from the start
       {"x\n\\\nz\n", 2, 3, 6},      // a run stops at the floor's line feed
+      {"ab\ncd", 3, 3, 3},          // at the floor: a line feed's end already
       {"\n", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -559,7 +561,7 @@ TEST(JReaderInput, NoThreadOutlivesALargeParse) {
       before = std::min(before, threadCount());
     }
     {
-      JReader reader(in, nullptr);
+      JParser reader(in, nullptr);
       ConsoleCapture capture;
       bool aborted = false;
       try {

@@ -25,24 +25,20 @@ class StreamJson {
  public:
   explicit StreamJson(std::string json) : text_(std::move(json)) {
     input_ = fmemopen(text_.data(), text_.size(), "rb");
-    reader_ = std::make_unique<JReader>(input_, nullptr);
-    status_ = reader_->parse();
+    parser_ = std::make_unique<JParser>(input_, nullptr);
+    status_ = parser_->parse();
   }
   ~StreamJson() {
-    reader_.reset();
+    parser_.reset();
     if (input_) std::fclose(input_);
   }
-  JReader cursor() {
-    JReader c(*reader_);
-    c.rewind();
-    return c;
-  }
+  JReader cursor() const { return parser_->cursor(); }
   int status() const { return status_; }
 
  private:
   std::string text_;
   std::FILE* input_ = nullptr;
-  std::unique_ptr<JReader> reader_;
+  std::unique_ptr<JParser> parser_;
   int status_ = 0;
 };
 #endif
@@ -97,7 +93,7 @@ TEST(JReaderScan, LineFeedInAStringStopsAtEveryPosition) {
   for (size_t pad = 990; pad <= 1002; ++pad) {
     std::string json = "{\"a\":\"" + std::string(pad, 'x') + "\n\",\"b\":1}";
     parseBothWays(json, [pad](int status, JReader c) {
-      EXPECT_EQ(status, JReader::LineFeedInString) << pad;
+      EXPECT_EQ(status, ParseStatus::LineFeedInString) << pad;
       EXPECT_EQ(c.findNth("a", 0), nullptr) << pad;
     });
   }
@@ -150,8 +146,8 @@ TEST(JReaderScan, StoppedParseReleasesOnlyTheListsInTheTree) {
   ConsoleCapture capture;
   ParsedJson doc(json);
   capture.takeConsole();  // the parse's own lines
-  EXPECT_EQ(doc.status(), JReader::EndOfInput);
-  doc.reader().release();
+  EXPECT_EQ(doc.status(), ParseStatus::EndOfInput);
+  doc.parser().release();
   EXPECT_EQ(capture.takeConsole(), "");  // the root's list, "a" and its 997: 999
 }
 
@@ -185,7 +181,7 @@ TEST(JReaderScan, LargeInputsParseLikeSmallOnes) {
     ++seen;
   }
   EXPECT_EQ(seen, cells);
-  doc.reader().release();
+  doc.parser().release();
   // 200000 cells, the list "cells" and the root's: 200002 lists.
   std::string dots;
   for (int list = 1000; list <= 200002; list += 1000) dots += list % 40000 == 0 ? ".\n" : ".";
@@ -203,11 +199,10 @@ TEST(JReaderScan, InputWithoutASizeGrowsTheTextArena) {
   std::FILE* pipe = popen(("cat '" + dir.file("in.json") + "'").c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   {
-    JReader reader(pipe, nullptr);
+    JParser reader(pipe, nullptr);
     ConsoleCapture capture;
     EXPECT_EQ(reader.parse(), 0);
-    JReader c(reader);
-    c.rewind();
+    JReader c = reader.cursor();
     EXPECT_EQ(get(c, "last"), "end");
     ASSERT_TRUE(c.enterList("list"));
     std::string last;

@@ -91,7 +91,7 @@ TEST(JReaderSyntax, ACrLfDocumentGivesTheTreeOfItsLfTwin) {
     b.leave();
     EXPECT_EQ(b.find("a")->line, a.find("a")->line);
     EXPECT_EQ(b.find("d")->line, a.find("d")->line);
-    EXPECT_EQ(doc.reader().lineCounter(), twin.reader().lineCounter());
+    EXPECT_EQ(doc.parser().lineCounter(), twin.parser().lineCounter());
   }
 }
 
@@ -104,19 +104,19 @@ TEST(JReaderSyntax, AStopBeforeTheEndIsReportedWithItsLine) {
     const char* message;
     int line;
   } cases[] = {
-      {"{\"a\":\"x\",\"b\":1", JReader::EndOfInput, "Unexpected end of file", 1},
-      {"{\n\"a\":\"x\",\n\"b\":[\n", JReader::EndOfInput, "Unexpected end of file", 4},
-      {"{\"a\":\"unterminated", JReader::EndOfInput, "Unexpected end of file", 1},
-      {"", JReader::EndOfInput, nullptr, 0},  // fatal instead: no open brace
-      {"{:}", JReader::UnexpectedToken, "Expected a member name", 1},
-      {"{\n\"a\":1,\n[", JReader::UnexpectedToken, "Expected a member name", 3},
-      {"{\"a\" 1}", JReader::ColonMissing, "Expected ':' after member name", 1},
+      {"{\"a\":\"x\",\"b\":1", ParseStatus::EndOfInput, "Unexpected end of file", 1},
+      {"{\n\"a\":\"x\",\n\"b\":[\n", ParseStatus::EndOfInput, "Unexpected end of file", 4},
+      {"{\"a\":\"unterminated", ParseStatus::EndOfInput, "Unexpected end of file", 1},
+      {"", ParseStatus::EndOfInput, nullptr, 0},  // fatal instead: no open brace
+      {"{:}", ParseStatus::UnexpectedToken, "Expected a member name", 1},
+      {"{\n\"a\":1,\n[", ParseStatus::UnexpectedToken, "Expected a member name", 3},
+      {"{\"a\" 1}", ParseStatus::ColonMissing, "Expected ':' after member name", 1},
       // A bare word at a line end has read its line feed: the stop names the next line.
-      {"{\n\"a\":1,\nname\n}", JReader::ColonMissing, "Expected ':' after member name", 4},
+      {"{\n\"a\":1,\nname\n}", ParseStatus::ColonMissing, "Expected ':' after member name", 4},
       // Old carriage-return line ends: the one after the brace starts a bare word.
-      {"{\r\t\"a\": 1,\r\t\"b\": 2\r}", JReader::ColonMissing, "Expected ':' after member name", 1},
-      {"{\"a\":\"x\ny\"}", JReader::LineFeedInString, "String not closed before end of line", 1},
-      {"{\n\n\"a\":\"x\r\n\"}", JReader::LineFeedInString, "String not closed before end of line", 3},
+      {"{\r\t\"a\": 1,\r\t\"b\": 2\r}", ParseStatus::ColonMissing, "Expected ':' after member name", 1},
+      {"{\"a\":\"x\ny\"}", ParseStatus::LineFeedInString, "String not closed before end of line", 1},
+      {"{\n\n\"a\":\"x\r\n\"}", ParseStatus::LineFeedInString, "String not closed before end of line", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -149,7 +149,7 @@ TEST(JReaderSyntax, StoppedParseKeepsOnlyCompletedNodes) {
   Quiet cr("{\r\t\"a\": 1\r}");
   JReader r = cr.doc->cursor();
   r.optional = true;
-  EXPECT_EQ(cr.doc->status(), JReader::ColonMissing);
+  EXPECT_EQ(cr.doc->status(), ParseStatus::ColonMissing);
   EXPECT_EQ(r.find("a"), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST(JReaderSyntax, ReleasePrintsADotPerThousandListsAndALineFeedPer40000) {
     json += "]}";
     Quiet q(json);
     ConsoleCapture capture;
-    q.doc->reader().release();
+    q.doc->parser().release();
     return capture.takeConsole();
   };
   EXPECT_EQ(releaseText(997), "");      // 997 + the root's list + "a" = 999
@@ -228,11 +228,11 @@ TEST(JReaderSyntax, AFatalErrorLeavesTheCompletedMembersToBeReleased) {
   writeFile(dir.file("in.json"), json);
   std::FILE* in = std::fopen(dir.file("in.json").c_str(), "rb");
   ASSERT_NE(in, nullptr);
-  JReader reader(in, nullptr);
+  JParser reader(in, nullptr);
   ConsoleCapture capture;
   EXPECT_THROW(reader.parse(), ConversionAbort);
   EXPECT_EQ(capture.takeConsole(), "List not properly terminated\n   Error occurred at line number 1\n\n");
-  JReader cursor(reader);
+  JReader cursor = reader.cursor();
   EXPECT_EQ(text(cursor, "x"), "1");
   reader.release();
   EXPECT_EQ(capture.takeConsole(), ".");
@@ -244,7 +244,7 @@ TEST(JReaderSyntax, AFolderAsInputIsAnEmptyInputNotACrash) {
   ScratchDir dir;
   std::FILE* in = std::fopen(dir.path().string().c_str(), "rb");
   if (!in) GTEST_SKIP() << "folders do not open as files here";
-  JReader reader(in, nullptr);
+  JParser reader(in, nullptr);
   ConsoleCapture capture;
   EXPECT_THROW(reader.parse(), ConversionAbort);
   EXPECT_EQ(capture.takeConsole(), "File missing open '{'\n   Error occurred at line number 1\n\n");
@@ -480,7 +480,7 @@ TEST(JReaderTypedReads, IntArrays) {
   ConsoleCapture capture;
   EXPECT_THROW(c.readIntArray("one", v, 2), ConversionAbort);
   EXPECT_EQ(capture.takeConsole(), "Too few emements in array\n   Error occurred at line number 1\n\n");
-  EXPECT_EQ(c.status, JReader::TooFewElements);
+  EXPECT_EQ(c.status, ParseStatus::TooFewElements);
 }
 
 TEST(JReaderTypedReads, FlagListsSetOneBitPerKnownName) {

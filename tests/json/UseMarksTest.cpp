@@ -44,7 +44,7 @@ TEST(UseMarks, UnusedMembersOfSearchedObjectsWithNearMisses) {
       " \"list\": [ { \"id\": 1, \"idd\": 2 }, { \"id\": 2 } ],\n"
       " \"zzz\": \"z\"\n"
       "}");
-  doc.reader().markUses();
+  doc.parser().markUses();
   JReader root = doc.cursor();
   root.optional = true;
   ASSERT_TRUE(root.enterObject("config"));
@@ -60,7 +60,7 @@ TEST(UseMarks, UnusedMembersOfSearchedObjectsWithNearMisses) {
   root.leave();
   root.forEachElement("list", [](JReader& element) { EXPECT_NE(element.find("id"), nullptr); });
 
-  EXPECT_EQ(listed(root.useMarks()->unusedMembers(doc.reader().doc())),
+  EXPECT_EQ(listed(root.useMarks()->unusedMembers(doc.parser().doc())),
             "2 nmae > name\n"
             "2 colour > color\n"
             "3 extra\n"
@@ -80,13 +80,13 @@ TEST(UseMarks, UnusedMembersNameTheirUsedTwin) {
       " \"NAME\": 4, \"nam\": 5,\n"
       " \"Size\": 6, \"size\": 7, \"counts\": 8\n"
       "}");
-  doc.reader().markUses();
+  doc.parser().markUses();
   JReader root = doc.cursor();
   root.optional = true;
   EXPECT_NE(root.find("count"), nullptr);
   EXPECT_EQ(root.find("name"), nullptr);
   EXPECT_EQ(root.find("coun"), nullptr);  // near "count " too: the twin wins
-  EXPECT_EQ(listed(root.useMarks()->unusedMembers(doc.reader().doc())),
+  EXPECT_EQ(listed(root.useMarks()->unusedMembers(doc.parser().doc())),
             "2 count  > coun = count 3\n"
             "4 Cou nt = count 3\n"
             "5 NAME\n"
