@@ -113,32 +113,8 @@ inline std::string quietCombatEvent(int jsonLine, int eventId, std::string_view 
          })~";
 }
 
-// A header's "picture1" member holding a small picture, as "general" holds it.
-inline std::string smallPicture1(std::string_view file) {
-  return "\n               \"picture1\":{"
-         "\n                  \"picType\":[SmallPicDib],"
-         "\n                  \"filename\":\"" + std::string(file) + "\","
-         "\n                  \"timeDelay\":\"0\","
-         "\n                  \"numFrame\":\"0\","
-         "\n                  \"width\":\"0\","
-         "\n                  \"height\":\"0\","
-         "\n                  \"flags\":\"4\","
-         "\n                  \"maxLoops\":\"1\","
-         "\n                  \"style\":\"0\","
-         "\n                  \"allowCentering\":\"true\","
-         "\n                  \"useAlpha\":\"false\","
-         "\n                  \"alpha\":\"0\""
-         "\n               }";
-}
-
 inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-inline size_t occurrences(std::string_view text, std::string_view part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // Design monster names for the built-in numbers 0, 1 and 2 (KOBOLD, GOBLIN and ORC).

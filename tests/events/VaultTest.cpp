@@ -2,34 +2,13 @@
 
 #include <string>
 
-#include "events/EventsBFixture.hpp"
+#include "events/EventTestSupport.hpp"
 #include "events/Vault.hpp"
 
-namespace zorv::test::eventsB {
+namespace zorv::test {
 namespace {
 
-TEST(VaultTest, WritesForceBackupAndVaultZero) {
-  RunContext ctx;
-  ctx.design.artMap.rows = {{"Chest", "chest.png"}, {"Old", "old.png"}};
-  EventRun run = runLevelEvents(
-      ctx, oneEvent("Vault", "\"force_backup_one_step\":\"yes\",\"text\":\"Your vault\",\"picture\":\"Chest\"",
-                    ",\"text\":\"Header\",\"picture\":\"Old\""));
-  EXPECT_EQ(run.output, levelFile(element("Vault", picture1("chest.png") + generalMember("text", "Your vault"),
-                                          lines(5, {"\"forceBackup\":\"true\",", "\"vaultID\":\"0\""}))));
-  EXPECT_EQ(run.errors, "");
-  EXPECT_TARGET_DIALECT(run.output);
-
-  // Without "details" keys the event object's text and picture stand, and each miss is reported.
-  run = runLevelEvents(ctx, oneEvent("Vault", "", ",\"text\":\"Header\",\"picture\":\"Old\""));
-  EXPECT_EQ(run.output, levelFile(element("Vault", picture1("old.png") + generalMember("text", "Header"),
-                                          lines(5, {"\"forceBackup\":\"false\",", "\"vaultID\":\"0\""}))));
-  EXPECT_EQ(run.errors, missing({"force_backup_one_step", "text", "picture"}));
-
-  // An empty picture name removes the picture.
-  run = runLevelEvents(ctx, oneEvent("Vault", "\"force_backup_one_step\":\"false\",\"text\":\"\",\"picture\":\"\"",
-                                     ",\"picture\":\"Old\""));
-  EXPECT_FALSE(contains(run.output, "picture1"));
-}
+// The converted vault events are checked in tests/golden/events_vault.
 
 TEST(VaultTest, WriterStandsAloneForAVaultBuiltElsewhere) {
   RunContext ctx;
@@ -66,4 +45,4 @@ TEST(VaultTest, WriterStandsAloneForAVaultBuiltElsewhere) {
 }
 
 }  // namespace
-}  // namespace zorv::test::eventsB
+}  // namespace zorv::test

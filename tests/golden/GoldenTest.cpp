@@ -7,18 +7,24 @@
 // its lines is one argument, given from inside the run folder (an empty file gives none).
 // An optional <case>/unchecked file names outputs (one a line) that must be written but whose
 // bytes other cases cover, so that a case can keep to what it is about.
+// An optional <case>/parts file checks one member of an output alone: each of its lines is
+// "<output> <member>", and expected/<output>.<member> then holds the bytes of that output's member
+// (as memberText finds it) in place of the whole file, the rest of the output being unchecked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.hpp"
+#include "golden/GoldenFiles.hpp"
 #ifdef _WIN32
 #include "windows/WinProcess.hpp"
 #endif
@@ -27,6 +33,20 @@ namespace zorv::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The lines of a case's list file; none when the file is absent.
+std::vector<std::string> listLines(const fs::path& file) {
+  std::vector<std::string> lines;
+  if (!fs::exists(file)) return lines;
+  const std::string text = readFile(file.string());
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
 
 std::vector<std::string> goldenCases() {
   std::vector<std::string> cases;
@@ -69,16 +89,7 @@ TEST_P(Golden, OutputsMatchByteForByte) {
   for (const auto& e : fs::directory_iterator(runDir)) inputs.insert(e.path().filename().string());
 
   std::vector<std::string> args{(runDir / "design.json").string()};
-  if (fs::exists(caseDir / "arguments")) {
-    args.clear();
-    std::string lines = readFile((caseDir / "arguments").string());
-    for (size_t start = 0; start < lines.size();) {
-      size_t end = lines.find('\n', start);
-      if (end == std::string::npos) end = lines.size();
-      args.push_back(lines.substr(start, end - start));
-      start = end + 1;
-    }
-  }
+  if (fs::exists(caseDir / "arguments")) args = listLines(caseDir / "arguments");
   int status = runProgram(ZORV_EXE, args, runDir.string(), (outDir / "console.txt").string(),
                           (outDir / "stderr.txt").string());
 
@@ -89,22 +100,31 @@ TEST_P(Golden, OutputsMatchByteForByte) {
   EXPECT_EQ(status, expectedStatus);
 
   std::set<std::string> expectedNames;
-  if (fs::exists(caseDir / "unchecked")) {
-    std::string lines = readFile((caseDir / "unchecked").string());
-    for (size_t start = 0; start < lines.size();) {
-      size_t end = lines.find('\n', start);
-      if (end == std::string::npos) end = lines.size();
-      std::string name = lines.substr(start, end - start);
-      if (!name.empty()) {
-        expectedNames.insert(name);
-        EXPECT_TRUE(fs::exists(runDir / name)) << name << " was not written";
-      }
-      start = end + 1;
-    }
+  for (const std::string& name : listLines(caseDir / "unchecked")) {
+    if (name.empty()) continue;
+    expectedNames.insert(name);
+    EXPECT_TRUE(fs::exists(runDir / name)) << name << " was not written";
+  }
+  std::map<std::string, std::pair<std::string, std::string>> parts;  // expected file: output, member
+  for (const std::string& line : listLines(caseDir / "parts")) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const std::string file = line.substr(0, space) + "." + line.substr(space + 1);
+    EXPECT_TRUE(fs::exists(caseDir / "expected" / file)) << "no expected " << file;
+    parts[file] = {line.substr(0, space), line.substr(space + 1)};
   }
   for (const auto& e : fs::directory_iterator(caseDir / "expected")) {
     const std::string name = e.path().filename().string();
     if (name == "status") continue;
+    const auto part = parts.find(name);
+    if (part != parts.end()) {
+      const auto& [output, member] = part->second;
+      expectedNames.insert(output);
+      ASSERT_TRUE(fs::exists(runDir / output)) << output << " was not written";
+      const std::string bytes = readFile((runDir / output).string());
+      EXPECT_EQ(memberText(bytes, member), readFile(e.path().string())) << "in " << output << ", member " << member;
+      continue;
+    }
     expectedNames.insert(name);
     const bool captured = name == "console.txt" || name == "stderr.txt";
     const fs::path actual = (captured ? outDir : runDir) / name;
