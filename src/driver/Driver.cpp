@@ -34,6 +34,7 @@
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
 #include "platform/Fatal.hpp"
+#include "platform/MemoryLimit.hpp"
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
 #include "platform/Workers.hpp"
@@ -312,6 +313,8 @@ int run(const CommandLine& line, const RunOptions& options, RunState& state) {
   RunContext ctx;
   ctx.settings.inputFolder = folderOf(path);
   ctx.settings.workerCount = options.workers ? options.workers : processorCount();
+  // Memory limit (platform/MemoryLimit.hpp): no more workers than the limit has room for.
+  ctx.settings.workerCount = workersWithinMemoryLimit(ctx.settings.workerCount, input.get());
   ctx.settings.discardOutputs = line.check;
   LevelPictures pictures;
   if (!line.reportPath.empty()) ctx.levelPictures = &pictures;
