@@ -37,8 +37,16 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& o, const std::string&) { o.watch = true; }},
 };
 
+// Options for measuring the converter, not for its users: parsed as the others, never listed.
+constexpr OptionRow kHiddenOptions[] = {
+    {"--parse-only", "", "", [](CommandLine& o, const std::string&) { o.parseOnly = true; }},
+};
+
 const OptionRow* findOption(std::string_view name) {
   for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  for (const OptionRow& row : kHiddenOptions) {
     if (row.name == name) return &row;
   }
   return nullptr;

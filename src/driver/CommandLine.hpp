@@ -16,6 +16,7 @@ struct CommandLine {
   std::string diagnosticsPath;  // every problem of the run into this file; empty: none
   std::string reportPath;  // the run's page (counts, problems, maps) into this file; empty: none
   bool watch = false;  // convert again on every change of the inputs, until interrupted
+  bool parseOnly = false;  // hidden, for the benchmark: read the design into the tree and stop
   // The arguments that are not options; a run takes exactly one.
   std::vector<std::string> designs;
   // An unknown option or one without its value: the fatal message, empty when none.

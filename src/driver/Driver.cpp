@@ -18,6 +18,7 @@
 #include "databases/Spells.hpp"
 #include "databases/Items.hpp"
 #include "driver/CommandLine.hpp"
+#include "driver/DesignInput.hpp"
 #include "driver/EarlierRuns.hpp"
 #include "driver/UnusedMembers.hpp"
 #include "driver/Watch.hpp"
@@ -42,33 +43,6 @@
 namespace zorv {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opened for reading, or none with the system's reason. Some systems open a folder like a file
-// and only the first read fails: such an input must not pass for an empty one. A buffer given
-// here (it must outlive the file) replaces the small default one.
-FilePtr openForReading(const std::string& path, std::string& reason, std::vector<char>* buffer = nullptr) {
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    reason = systemReason(errno, "cannot be opened");
-    return file;
-  }
-  if (buffer) std::setvbuf(file.get(), buffer->data(), _IOFBF, buffer->size());
-  errno = 0;
-  int c = std::fgetc(file.get());
-  if (c != EOF) {
-    std::ungetc(c, file.get());
-  } else if (std::ferror(file.get())) {
-    reason = systemReason(errno, "cannot be read");
-    file.reset();
-  }
-  return file;
-}
 
 // The folder of the input: up to and including the last backslash or slash; a bare file name
 // lives in the current folder.
@@ -174,15 +148,9 @@ void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
   early.design = std::move(scratch.design);
 }
 
-// Each lexer and each level converted while the design is read holds a few MB of its own: fewer
-// of them for a smaller design keep its memory near its size, at no cost in time.
-constexpr uintmax_t kInputPerThread = uintmax_t{12} << 20;
-
 void convertAll(RunContext& ctx, const RunOptions& options, JParser& reader, OutputFile& errorLog, FilePtr& input,
                 RunState& state) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(state.designPath), ec);
-  const auto threadsForSize = static_cast<unsigned>(std::clamp<uintmax_t>(ec ? 0 : size / kInputPerThread, 1, 64));
+  const unsigned threadsForSize = threadsForDesign(state.designPath);
   ParseOptions parseOptions = ParseOptions::forProcessors(ctx.settings.workerCount);
   parseOptions.lexers = std::min(parseOptions.lexers, threadsForSize);
   // With two processors or more, levels are converted as soon as they are read (not when uses
@@ -412,6 +380,7 @@ int runConverter(const std::vector<std::string>& args, const RunOptions& options
     std::fflush(stdout);
     return kExitDone;
   }
+  if (line.parseOnly && line.error.empty() && line.designs.size() == 1) return parseOnly(line.designs[0]);
   if (!line.watch || !line.error.empty() || line.designs.size() != 1) return convertOnce(line, options).status;
   const std::string& design = line.designs[0];
   watchInputs({design, folderOf(design) + "ZORVArtMap.txt"}, [&] { return convertOnce(line, options); });

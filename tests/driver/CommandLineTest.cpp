@@ -138,6 +138,30 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceedWithoutConverting) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// --parse-only, for the benchmark's parse figure: the design is read (a broken one fails), nothing
+// is shown or written, no art map is needed, and the usage does not list it.
+TEST(CommandLine, ParseOnlyReadsTheDesignAndWritesNothing) {
+  ScratchDir dir;
+  const std::string design = reportedDesign();
+  writeFile(dir.file("whole.json"), design);
+  writeFile(dir.file("cut.json"), design.substr(0, design.find("\"levels\"")));
+  writeFile(dir.file("broken.json"), std::string(design).insert(design.find("\"monsters\""), "\"x\" "));
+  const struct {
+    const char* design;
+    int status;
+  } cases[] = {{"whole.json", 0}, {"cut.json", 1}, {"broken.json", 1}, {"missing.json", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.design);
+    const RunResult r = runWith({"--parse-only", dir.file(c.design)});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(filesIn(dir.path()).size(), 3u);
+  EXPECT_TRUE(parseCommandLine({"--parse-only", "d.json"}).parseOnly);
+  EXPECT_EQ(usageText().find("parse-only"), std::string::npos);
+}
+
 TEST(CommandLine, UnknownOptionIsFatalBeforeAnyOutput) {
   ScratchDir dir;
   writeFile(dir.file("design.json"), reportedDesign());
