@@ -1,11 +1,11 @@
 #include "art/ArtMap.hpp"
 
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/TextScans.hpp"
 #include "platform/Console.hpp"
 #include "platform/Diagnostics.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

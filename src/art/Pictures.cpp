@@ -1,10 +1,10 @@
 #include "art/Pictures.hpp"
 
 #include "art/ArtMap.hpp"
-#include "run/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

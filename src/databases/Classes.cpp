@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "databases/RecordDatabase.hpp"
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "databases/RecordDatabase.hpp"
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

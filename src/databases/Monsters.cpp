@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "databases/RecordDatabase.hpp"
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/NumberedName.hpp"
 #include "json/Phrases.hpp"
 #include "platform/OutputFile.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string>
 
-#include "run/Outputs.hpp"
-#include "run/RunContext.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

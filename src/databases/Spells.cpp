@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "databases/RecordDatabase.hpp"
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/Phrases.hpp"
 #include "platform/OutputFile.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -14,18 +14,14 @@
 
 #include "art/ArtMap.hpp"
 #include "databases/Classes.hpp"
+#include "databases/Items.hpp"
 #include "databases/Monsters.hpp"
 #include "databases/Spells.hpp"
-#include "databases/Items.hpp"
 #include "driver/CommandLine.hpp"
 #include "driver/DesignInput.hpp"
 #include "driver/EarlierRuns.hpp"
 #include "driver/UnusedMembers.hpp"
 #include "driver/Watch.hpp"
-#include "run/Outputs.hpp"
-#include "report/Report.hpp"
-#include "run/LevelPictures.hpp"
-#include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
 #include "json/JParser.hpp"
 #include "json/JReader.hpp"
@@ -39,6 +35,10 @@
 #include "platform/OutputFile.hpp"
 #include "platform/Version.hpp"
 #include "platform/Workers.hpp"
+#include "report/Report.hpp"
+#include "run/LevelPictures.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

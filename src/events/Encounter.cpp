@@ -8,8 +8,8 @@
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
-#include "json/Phrases.hpp"
 #include "json/NumberedName.hpp"
+#include "json/Phrases.hpp"
 
 namespace zorv {
 

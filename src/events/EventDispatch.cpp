@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "run/RunContext.hpp"
 #include "events/EventConverter.hpp"
 #include "events/EventRecord.hpp"
 #include "json/JNode.hpp"
@@ -11,6 +10,7 @@
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

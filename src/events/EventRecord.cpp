@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "run/RunContext.hpp"
-#include "run/LevelPictures.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "run/CellGrid.hpp"
+#include "run/LevelPictures.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "run/RunContext.hpp"
 #include "events/SpecialText.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

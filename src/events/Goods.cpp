@@ -1,10 +1,10 @@
 #include "events/Goods.hpp"
 
 #include "databases/Items.hpp"
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "art/Pictures.hpp"
-#include "run/RunContext.hpp"
 #include "events/EventConverter.hpp"
 #include "events/EventRecord.hpp"
 #include "events/Shop.hpp"
@@ -17,6 +16,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

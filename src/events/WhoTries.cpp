@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "art/Pictures.hpp"
-#include "run/RunContext.hpp"
 #include "events/CheckActions.hpp"
 #include "events/EventConverter.hpp"
 #include "events/EventRecord.hpp"
@@ -13,6 +12,7 @@
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "run/Outputs.hpp"
-#include "run/RunContext.hpp"
 #include "json/EnumTables.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
 #include "platform/OutputFile.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

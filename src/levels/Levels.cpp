@@ -8,9 +8,6 @@
 
 #include "art/ArtMap.hpp"
 #include "art/Pictures.hpp"
-#include "run/Outputs.hpp"
-#include "run/RunContext.hpp"
-#include "run/LevelPictures.hpp"
 #include "events/EventDispatch.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
@@ -21,6 +18,9 @@
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/OutputFile.hpp"
+#include "run/LevelPictures.hpp"
+#include "run/Outputs.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

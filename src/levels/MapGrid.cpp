@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "run/RunContext.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/Phrases.hpp"
 #include "json/TextScans.hpp"
 #include "json/WordScan.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

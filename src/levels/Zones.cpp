@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "art/Pictures.hpp"
-#include "run/RunContext.hpp"
-#include "run/LevelPictures.hpp"
 #include "json/JReader.hpp"
 #include "json/JWriter.hpp"
 #include "json/NumberedName.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
+#include "run/LevelPictures.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "run/RunContext.hpp"
 #include "json/JWriter.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
+#include "run/RunContext.hpp"
 
 namespace zorv {
 

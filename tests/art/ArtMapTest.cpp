@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "art/ArtMap.hpp"
 #include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "TestSupport.hpp"
 #include "art/Pictures.hpp"
 #include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
-#include "golden/GoldenFiles.hpp"
 #include "databases/Monsters.hpp"
-#include "run/RunContext.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
+#include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "TestSupport.hpp"
-#include "golden/GoldenFiles.hpp"
 #include "databases/Spells.hpp"
-#include "run/RunContext.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
+#include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -12,9 +12,9 @@
 #include <unistd.h>
 #endif
 
-#include "TestSupport.hpp"
 #include "driver/CommandLine.hpp"
 #include "driver/Driver.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

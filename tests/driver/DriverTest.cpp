@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "driver/Driver.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "TestSupport.hpp"
 #include "driver/Watch.hpp"
+#include "TestSupport.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>

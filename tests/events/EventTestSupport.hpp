@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "DialectCheck.hpp"
-#include "TestSupport.hpp"
-#include "golden/GoldenFiles.hpp"
-#include "run/RunContext.hpp"
 #include "events/EventDispatch.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 

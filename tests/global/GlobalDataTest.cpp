@@ -3,12 +3,12 @@
 #include <string>
 
 #include "DialectCheck.hpp"
-#include "TestSupport.hpp"
-#include "golden/GoldenFiles.hpp"
-#include "run/RunContext.hpp"
 #include "global/GlobalData.hpp"
+#include "golden/GoldenFiles.hpp"
 #include "platform/Console.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

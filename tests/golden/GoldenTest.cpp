@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "golden/GoldenFiles.hpp"
+#include "TestSupport.hpp"
 #ifdef _WIN32
 #include "windows/WinProcess.hpp"
 #endif

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "json/PieceLexer.hpp"
 #include "json/StreamTokens.hpp"
 #include "platform/Fatal.hpp"
+#include "TestSupport.hpp"
 
 #ifndef _WIN32
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "platform/Fatal.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

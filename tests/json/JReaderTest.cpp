@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "TestSupport.hpp"
 #include "json/EnumTables.hpp"
 #include "platform/Fatal.hpp"
 #include "platform/Version.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

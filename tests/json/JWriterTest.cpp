@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.hpp"
 #include "json/EnumTables.hpp"
 #include "platform/Fatal.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

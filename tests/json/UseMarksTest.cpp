@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "json/UseMarks.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "TestSupport.hpp"
 #include "art/ArtMap.hpp"
-#include "run/RunContext.hpp"
 #include "levels/Levels.hpp"
 #include "platform/Fatal.hpp"
+#include "run/RunContext.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 

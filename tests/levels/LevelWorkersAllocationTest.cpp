@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "TestSupport.hpp"
 #include "driver/Driver.hpp"
+#include "TestSupport.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "LevelTestSupport.hpp"
 #include "driver/Driver.hpp"
 #include "levels/Levels.hpp"
+#include "LevelTestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "DialectCheck.hpp"
-#include "LevelTestSupport.hpp"
 #include "golden/GoldenFiles.hpp"
+#include "LevelTestSupport.hpp"
 
 namespace zorv::test {
 namespace {

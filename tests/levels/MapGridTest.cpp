@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "LevelTestSupport.hpp"
 #include "levels/MapGrid.hpp"
+#include "LevelTestSupport.hpp"
 
 namespace zorv::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.hpp"
 #include "platform/OutputFile.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {

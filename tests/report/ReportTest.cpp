@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "TestSupport.hpp"
 #include "driver/Driver.hpp"
-#include "run/LevelPictures.hpp"
 #include "report/PageCode.hpp"
 #include "report/PageText.hpp"
 #include "report/Sha256.hpp"
+#include "run/LevelPictures.hpp"
+#include "TestSupport.hpp"
 
 namespace zorv::test {
 namespace {
