@@ -2,17 +2,18 @@
 # Two builds of the converter on the same generated designs: every output file, standard output,
 # standard error and the exit status must be the same. For changes that must keep every byte.
 #   tools/compare-builds.sh OLD_CONVERTER NEW_CONVERTER GENERATOR [SCRATCH]
-# Sizes tiny to large, valid and wild, three indentations, two seeds, on all processors, one
-# and two (taskset). Prints one line per difference and "N same, M different".
+# Sizes tiny to large (ZORV_COMPARE_SIZES to choose others, such as huge), valid and wild, three
+# indentations (ZORV_COMPARE_INDENTS), two seeds (ZORV_COMPARE_SEEDS), on all processors, one and
+# two (taskset). Prints one line per difference and "N same, M different".
 set -uo pipefail
 old=$(realpath "$1") new=$(realpath "$2") gen=$(realpath "$3")
 scratch=${4:-$(mktemp -d)}
 same=0 different=0
 cpus_all="0-$(($(nproc) - 1))"
-for size in tiny small medium large; do
+for size in ${ZORV_COMPARE_SIZES:-tiny small medium large}; do
   for mode in valid wild; do
-    for indent in spaces tab none; do
-      for seed in 1 2; do
+    for indent in ${ZORV_COMPARE_INDENTS:-spaces tab none}; do
+      for seed in ${ZORV_COMPARE_SEEDS:-1 2}; do
         case_dir="$scratch/$size-$mode-$indent-$seed"
         rm -rf "$case_dir" && mkdir -p "$case_dir/design"
         "$gen" --size "$size" --mode "$mode" --seed "$seed" --indent "$indent" --out "$case_dir/design" >/dev/null
