@@ -40,6 +40,12 @@ unsigned threadsForDesign(const std::string& path) {
   return static_cast<unsigned>(std::clamp<uintmax_t>(ec ? 0 : size / kInputPerThread, 1, 64));
 }
 
+ParseOptions readingOptions(unsigned workers, const std::string& path) {
+  ParseOptions options = ParseOptions::forProcessors(workers);
+  options.lexers = std::min(options.lexers, threadsForDesign(path));
+  return options;
+}
+
 int parseOnly(const std::string& path) {
   struct Silent final : Reporter {
     void deliver(const Report&) override {}
@@ -50,9 +56,9 @@ int parseOnly(const std::string& path) {
   FilePtr input = openForReading(path, reason, &buffer);
   if (!input) return kExitFatal;
   const unsigned processors = workersWithinMemoryLimit(processorCount(), input.get());
-  ParseOptions options = ParseOptions::forProcessors(processors);
+  ParseOptions options = readingOptions(processors, path);
   // As a conversion has it: on two processors the reader lexes alone.
-  options.lexers = processors > 2 ? std::min(options.lexers, threadsForDesign(path)) : 0;
+  if (processors <= 2) options.lexers = 0;
   JParser reader(input.get(), nullptr);
   int status = -1;  // not read to its end
   try {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "json/ParseOptions.hpp"
+
 namespace zorv {
 
 struct FileCloser {
@@ -21,6 +23,10 @@ FilePtr openForReading(const std::string& path, std::string& reason, std::vector
 // of them for a smaller design keep its memory near its size, at no cost in time. The threads
 // worth starting for the design at path, 1 to 64.
 unsigned threadsForDesign(const std::string& path);
+
+// How the design at path is read on that many workers: the parse's options with no more lexers
+// than its size is worth.
+ParseOptions readingOptions(unsigned workers, const std::string& path);
 
 // --parse-only (hidden, for the benchmark): the design read into the tree with the lexers a
 // conversion on these processors gives its reader, then released. Nothing shown, no file

@@ -151,8 +151,7 @@ void prepareEarlyLevels(RunContext& early, std::vector<JReader>& members) {
 void convertAll(RunContext& ctx, const RunOptions& options, JParser& reader, OutputFile& errorLog, FilePtr& input,
                 RunState& state) {
   const unsigned threadsForSize = threadsForDesign(state.designPath);
-  ParseOptions parseOptions = ParseOptions::forProcessors(ctx.settings.workerCount);
-  parseOptions.lexers = std::min(parseOptions.lexers, threadsForSize);
+  ParseOptions parseOptions = readingOptions(ctx.settings.workerCount, state.designPath);
   // With two processors or more, levels are converted as soon as they are read (not when uses
   // are marked: the marks must see the run's lookups only). On two, the reader lexes alone
   // and two workers take the levels whenever it leaves a processor free.

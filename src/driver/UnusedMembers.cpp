@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/DesignInput.hpp"
 #include "json/JReader.hpp"
 #include "json/UseMarks.hpp"
 #include "platform/Console.hpp"
@@ -30,9 +31,9 @@ void placeOnNameLines(const std::string& path, std::vector<UseMarks::Unused>& un
   }
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  std::FILE* const opened = std::fopen(path.c_str(), "rb");
-  if (!opened) return;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
+  std::string ignored;
+  FilePtr file = openForReading(path, ignored);
+  if (!file) return;
   std::unordered_map<int32_t, std::string> lines;
   std::vector<char> block(1 << 16);
   int32_t line = 1;
