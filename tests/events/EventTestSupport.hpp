@@ -1,10 +1,12 @@
 #pragma once
-// Runs the event loop of one level object inside the level file's own nesting (root object,
-// "levelData", "events"), so events stand at the depth and indentation of a real level file.
+// Helpers for the event checks the golden runner cannot make: a converter's API, or the context
+// a level's events leave, on the designs of the golden cases.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DialectCheck.hpp"
 #include "events/EventDispatch.hpp"
@@ -14,46 +16,6 @@
 #include "TestSupport.hpp"
 
 namespace zorv::test {
-
-struct EventRun {
-  std::string output;   // the whole fragment, root braces included
-  std::string errors;   // "JReaderErrors.txt" (CR LF line ends)
-  std::string console;  // standard output
-  std::string stderrText;
-  bool aborted = false;
-};
-
-inline EventRun runLevelEvents(RunContext& ctx, std::string_view levelJson) {
-  EventRun run;
-  ParsedJson json(levelJson);
-  EXPECT_EQ(json.status(), 0) << "test input does not parse";
-  ConsoleCapture capture;
-  run.output = writeJson([&](JWriter& writer) {
-    JReader level = json.cursor();
-    writer.openObject();
-    writer.beginObject("levelData");
-    try {
-      convertLevelEvents(ctx, level, writer);
-      writer.endObject();
-      writer.endObject();
-    } catch (const ConversionAbort&) {
-      run.aborted = true;
-    }
-  });
-  run.stderrText = capture.errors();
-  run.console = capture.console();
-  run.errors = json.errors();
-  return run;
-}
-
-// The level file fragment around the text of the "events" elements.
-inline std::string levelFile(std::string_view events) {
-  std::string text = "{\n   \"levelData\":{\n      \"events\":[";
-  text += events;
-  if (!events.empty()) text += "\n      ";
-  text += "]\n   }\n}";
-  return text;
-}
 
 // One report of the reader as "JReaderErrors.txt" holds it.
 inline std::string report(std::string_view message, int line) {
@@ -70,57 +32,25 @@ inline JReader firstEvent(ParsedJson& json) {
   return cursor;
 }
 
-// A combat event whose "details" leave every setting at its start value, as the level file holds
-// it; the combat and dispatch tests check against this one hand-written layout. monsters is the
-// text of the "monsters" array.
-inline std::string quietCombatEvent(int jsonLine, int eventId, std::string_view xy, bool randomMonster,
-                                    std::string_view monsters) {
-  return R"~(         {
-            "general":{"json Line Number":")~" +
-         std::to_string(jsonLine) + R"~(",
-               "eventType":"Combat",
-               "eventID":")~" +
-         std::to_string(eventId) + R"~(",
-               "xy":)~" + std::string(xy) + R"~(,
-               "control":{
-                  "facing":"Any/All Side(s)"
-               }
-            },
-            "particular":{
-               "distance":"Up Close",
-               "direction":"In Front Of",
-               "surprise":"Neither",
-               "autoApproach":"false",
-               "outdoors":"false",
-               "monsterTreasure":"true",
-               "partyNeverDies":"false",
-               "noMagic":"true",
-               "monsterMorale":"0",
-               "turnModifier":"None",
-               "randomMonster":")~" +
-         (randomMonster ? "true" : "false") + R"~(",
-               "partyGainsExp":"true",
-               "sounds":{
-                  "backgroundSounds":{},
-                  "nightSounds":{},
-                  "useNightMusic":"false",
-                  "startTime":"1800",
-                  "endTime":"600"
-               },
-               "monsters":)~" +
-         std::string(monsters) + R"~(
-            }
-         })~";
-}
-
-inline bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
-// Design monster names for the built-in numbers 0, 1 and 2 (KOBOLD, GOBLIN and ORC).
-inline void giveDesignMonsters(RunContext& ctx) { ctx.design.monsterNames = {"Rat King", "Greenskin", "Big Orc"}; }
-
 inline void placeEvent(RunContext& ctx, int32_t x, int32_t y, int32_t id) { ctx.level.cellGrid->at(x, y).eventId = id; }
+
+// Converts the events of one level object inside the level file's own nesting (root object,
+// "levelData"); false when the run stopped.
+inline bool convertEventsOfLevel(RunContext& ctx, JReader& level) {
+  bool aborted = false;
+  writeJson([&](JWriter& writer) {
+    writer.openObject();
+    writer.beginObject("levelData");
+    try {
+      convertLevelEvents(ctx, level, writer);
+      writer.endObject();
+      writer.endObject();
+    } catch (const ConversionAbort&) {
+      aborted = true;
+    }
+  });
+  return !aborted;
+}
 
 #define EXPECT_TARGET_DIALECT(text)                                  \
   do {                                                               \
@@ -141,22 +71,28 @@ inline void convertGoldenLevelEvents(RunContext& ctx, std::string_view goldenCas
   ASSERT_TRUE(level.nextElement());
   level.enterElement();
   ConsoleCapture capture;
-  bool aborted = false;
-  writeJson([&](JWriter& writer) {
-    writer.openObject();
-    writer.beginObject("levelData");
-    try {
-      convertLevelEvents(ctx, level, writer);
-      writer.endObject();
-      writer.endObject();
-    } catch (const ConversionAbort&) {
-      aborted = true;
-    }
-  });
-  EXPECT_FALSE(aborted);
+  EXPECT_TRUE(convertEventsOfLevel(ctx, level));
   EXPECT_EQ(json.errors(), "");
   EXPECT_EQ(capture.console(), "");
   EXPECT_TARGET_DIALECT(goldenFile(goldenCase, "expected/" + std::string(levelFile)));
+}
+
+// The id counter each level of tests/golden/<goldenCase>/input/design.json leaves after its
+// events, the levels converted in turn in one context as a run converts them. Only the services
+// of a small town show it in a level file.
+inline std::vector<int32_t> nextEventIdsByLevel(std::string_view goldenCase) {
+  SCOPED_TRACE(std::string(goldenCase));
+  ParsedJson json(goldenFile(goldenCase, "input/design.json"));
+  EXPECT_EQ(json.status(), 0) << "test input does not parse";
+  JReader design = json.cursor();
+  RunContext ctx;
+  ConsoleCapture capture;
+  std::vector<int32_t> next;
+  design.forEachElement("levels", [&](JReader& level) {
+    EXPECT_TRUE(convertEventsOfLevel(ctx, level)) << "level " << next.size() + 1;
+    next.push_back(ctx.level.nextEventId);
+  });
+  return next;
 }
 
 }  // namespace zorv::test
