@@ -4,13 +4,16 @@
 # (errors here too) are not all g++'s.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 need_packages libgtest-dev clang
+# Per test: the slowest takes well under a minute even under the sanitizers on two processors; a
+# test that hangs fails after this rather than after ctest's default of 25 minutes.
+TEST_TIMEOUT="${TEST_TIMEOUT:-600}"
 # Tests on whatever configured the folder before (scripts/convert-sample.sh turns them off), and
 # a ctest that finds none fails: a check that can pass without a test cannot fail.
 configure_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON -DZORV_SANITIZE=OFF
-(cd "$ROOT/build/release" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+(cd "$ROOT/build/release" && ctest --output-on-failure --no-tests=error --timeout "$TEST_TIMEOUT" -j "$JOBS")
 configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZORV_TESTS=ON -DZORV_SANITIZE=ON
 (cd "$ROOT/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure --no-tests=error -j "$JOBS")
+  ctest --output-on-failure --no-tests=error --timeout "$TEST_TIMEOUT" -j "$JOBS")
 configure_build build/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON \
   -DZORV_SANITIZE=OFF
-(cd "$ROOT/build/clang" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+(cd "$ROOT/build/clang" && ctest --output-on-failure --no-tests=error --timeout "$TEST_TIMEOUT" -j "$JOBS")

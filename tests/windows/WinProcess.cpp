@@ -86,14 +86,13 @@ class BoxWatcher {
     CloseHandle(answered_);
   }
 
-  // Returns the exit status; boxes() holds the lines of the boxes shown.
+  // Returns the exit status; boxes() holds the lines of the boxes shown. A program that has not
+  // ended after kDeadline is ended, so that a test fails rather than hangs.
   DWORD run() {
+    const ULONGLONG deadline = GetTickCount64() + kDeadline;
     for (bool debugging = true; debugging;) {
       DEBUG_EVENT event{};
-      if (!WaitForDebugEvent(&event, INFINITE)) {
-        TerminateProcess(pi_.hProcess, static_cast<UINT>(-1));
-        return static_cast<DWORD>(-1);
-      }
+      if (!WaitForDebugEvent(&event, left(deadline))) return endNow();
       DWORD answer = DBG_CONTINUE;
       switch (event.dwDebugEventCode) {
         case CREATE_PROCESS_DEBUG_EVENT:
@@ -129,7 +128,10 @@ class BoxWatcher {
     }
 
     HANDLE waitFor[] = {called_, pi_.hProcess};
-    while (WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) == WAIT_OBJECT_0) {
+    for (;;) {
+      const DWORD woken = WaitForMultipleObjects(2, waitFor, FALSE, left(deadline));
+      if (woken == WAIT_TIMEOUT) return endNow();
+      if (woken != WAIT_OBJECT_0) break;
       BoxCall call{};
       ReadProcessMemory(pi_.hProcess, reinterpret_cast<LPCVOID>(block_), &call, sizeof call,
                         nullptr);
@@ -153,6 +155,20 @@ class BoxWatcher {
   const std::string& boxes() const { return boxes_; }
 
  private:
+  static constexpr ULONGLONG kDeadline = 120000;  // ms
+
+  static DWORD left(ULONGLONG deadline) {
+    const ULONGLONG now = GetTickCount64();
+    return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+  }
+
+  DWORD endNow() {
+    TerminateProcess(pi_.hProcess, static_cast<UINT>(-1));
+    WaitForSingleObject(pi_.hProcess, 10000);
+    boxes_ += "The program did not end within two minutes and was ended\n";
+    return static_cast<DWORD>(-1);
+  }
+
   bool sameCode(DWORD64 address) const {
     unsigned char theirs[16];
     if (!ReadProcessMemory(pi_.hProcess, reinterpret_cast<LPCVOID>(address), theirs,
