@@ -6,8 +6,8 @@
 # Sizes tiny to large (ZORV_COMPARE_SIZES to choose others, such as huge), valid and wild, three
 # indentations (ZORV_COMPARE_INDENTS), seeds 1 to 4 (ZORV_COMPARE_SEEDS); then the options that
 # the fuzz script, the tests and the benchmark give, and the usage errors. Prints one line per
-# difference and "N same (F files written alike), M different". Compare builds of one compiler:
-# a g++ and a clang++ build of the same sources draw some values in another order.
+# difference and "N same (F files written alike), M different". Builds of g++ and clang++ write
+# the same bytes too (every value is drawn in a statement of its own).
 set -uo pipefail
 old=$(realpath "$1") new=$(realpath "$2")
 scratch=${3:-$(mktemp -d)}

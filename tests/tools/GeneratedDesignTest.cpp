@@ -201,6 +201,17 @@ TEST(DesignGenerator, SameSeedSameBytesOtherSeedOtherBytes) {
   EXPECT_EQ(json.find('\r'), std::string::npos) << "line ends are LF only";
 }
 
+// Maps of no cells still hold events, which then go to the only cell there is.
+TEST(DesignGenerator, MapsWithoutCellsStillConvert) {
+  ScratchDir scratch;
+  for (const char* mode : {"valid", "wild"}) {
+    const fs::path out = scratch.path() / mode;
+    ASSERT_EQ(generate(out, "tiny", mode, 3, "--width 0 --height 0 --events 40"), 0) << mode;
+    EXPECT_EQ(shell(std::string("'") + ZORV_EXE + "' --no-pause '" + (out / "design.json").string() + "' >/dev/null 2>&1"), 0)
+        << mode;
+  }
+}
+
 TEST(DesignGenerator, SmallHoldsEveryConvertibleTypeAndTypesLimitsThem) {
   ScratchDir scratch;
   ASSERT_EQ(generate(scratch.path() / "all", "small", "valid", 3), 0);

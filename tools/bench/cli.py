@@ -46,6 +46,8 @@ def parse_options(description):
 
 def design_names(args):
     names = [n for n in args.designs.split(",") if n]
+    if not names:
+        sys.exit("--designs names no design")
     for n in names:
         if n not in MAIN:
             sys.exit(f"unknown design {n!r}")

@@ -51,8 +51,10 @@ void writeMonster(Design& d, int i, std::string& lastName) {
   Rng& rng = d.rng();
   d.beginObject({});
   d.text("class", rng.perMille(300) ? "undead" : "monster");
-  std::string name = std::string(rng.pick(kMonsterAdjectives)) + " " +
-                     std::string(rng.pick(kMonsterRoles)) + " " + std::to_string(i + 1);
+  // One draw a statement: the order of draws within an expression is the compiler's.
+  const std::string_view role = rng.pick(kMonsterRoles);
+  const std::string_view adjective = rng.pick(kMonsterAdjectives);
+  std::string name = std::string(adjective) + " " + std::string(role) + " " + std::to_string(i + 1);
   if (d.wild() && i > 0 && rng.perMille(60)) name = lastName;  // duplicate name
   lastName = name;
   d.text("name", name);

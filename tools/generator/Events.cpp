@@ -205,8 +205,9 @@ void EventWriter::destination(const Names& members) {
   if (rng_.perMille(500)) d_.number("dest_entry", 0, 3);
   else if (rng_.perMille(500)) d_.number("dest_entry_point", 0, 3);
   d_.number("dest_level", 0, d_.size().levels);
-  d_.number(members[1], 0, d_.size().width - 1);
-  d_.number(members[2], 0, d_.size().height - 1);
+  // A map of no cells (--width 0, --height 0) still gives a cell to go to.
+  d_.number(members[1], 0, std::max(0, d_.size().width - 1));
+  d_.number(members[2], 0, std::max(0, d_.size().height - 1));
   d_.phrase(members[3], kFacingsOrUnchanged);
 }
 

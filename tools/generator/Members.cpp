@@ -94,7 +94,9 @@ void Members::bit(std::string_view name) {
 
 void Members::offFlag(std::string_view name) {
   if (drop()) return;
-  scalar(key(name), wild_ ? rng_.pick(kOffFlags) : "false", true);
+  // One draw a statement: the order of draws within an expression is the compiler's.
+  const std::string_view value = wild_ ? rng_.pick(kOffFlags) : "false";
+  scalar(key(name), value, true);
 }
 
 }  // namespace gen
