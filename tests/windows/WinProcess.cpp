@@ -155,7 +155,7 @@ class BoxWatcher {
   const std::string& boxes() const { return boxes_; }
 
  private:
-  static constexpr ULONGLONG kDeadline = 120000;  // ms
+  static constexpr ULONGLONG kDeadline = 60000;  // ms: a run here takes a few seconds
 
   static DWORD left(ULONGLONG deadline) {
     const ULONGLONG now = GetTickCount64();
@@ -165,7 +165,7 @@ class BoxWatcher {
   DWORD endNow() {
     TerminateProcess(pi_.hProcess, static_cast<UINT>(-1));
     WaitForSingleObject(pi_.hProcess, 10000);
-    boxes_ += "The program did not end within two minutes and was ended\n";
+    boxes_ += "The program did not end within a minute and was ended\n";
     return static_cast<DWORD>(-1);
   }
 
