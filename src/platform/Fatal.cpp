@@ -11,13 +11,18 @@
 namespace zorv {
 
 namespace {
-thread_local std::string notedWhere;
+// Only what needs no destructor lives per thread: a thread-local with one makes the C++
+// runtime on Windows keep a thread key that it deletes at exit, and that delete can wait
+// for ever on the threads library's key lock (seen under Wine: the process never ended).
+// The noted lines are taken, and freed, by the fatal error that follows them on the thread.
+thread_local std::string* notedWhere = nullptr;
 thread_local ConversionPlace place;
 }  // namespace
 
 void noteFatalWhere(std::string line) {
-  notedWhere += line;
-  notedWhere += '\n';
+  if (!notedWhere) notedWhere = new std::string;
+  *notedWhere += line;
+  *notedWhere += '\n';
 }
 
 std::string fileWhere(const std::string& path, const std::string& reason) {
@@ -47,7 +52,12 @@ std::string systemReason(int error, const char* fallback) {
 ConversionPlace& conversionPlace() { return place; }
 
 std::string takeFatalWhere() {
-  std::string where = std::exchange(notedWhere, std::string());
+  std::string where;
+  if (notedWhere) {
+    where = std::move(*notedWhere);
+    delete notedWhere;
+    notedWhere = nullptr;
+  }
   if (place.hasLevel || place.hasEvent) {
     std::string line = "while converting";
     if (place.hasLevel) line += format(" level %d", place.level);
