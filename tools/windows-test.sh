@@ -37,6 +37,12 @@ if [ -n "$others" ]; then
   exit 1
 fi
 echo "ConvertZORV.exe imports only: $(echo $imports)"
+# No thread-local with a destructor: the runtime's thread key for them is deleted at exit, and
+# under Wine that delete could wait for ever (the process never ended).
+if x86_64-w64-mingw32-nm "$WIN_BUILD/ConvertZORV.exe" | grep -q ' __cxa_thread_atexit$'; then
+  echo "ConvertZORV.exe has a thread-local with a destructor (it links __cxa_thread_atexit)" >&2
+  exit 1
+fi
 
 # Two builds of one commit give the same bytes: no time stamp, a stable checksum.
 echo "== ConvertZORV.exe built again ($WIN_BUILD-again)"
