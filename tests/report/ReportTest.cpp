@@ -91,13 +91,10 @@ TEST(ReportPage, LevelsAsTheirFilesHoldThem) {
   fs::copy(fs::path(ZORV_EXAMPLES_DIR) / "sample", dir.path(), fs::copy_options::recursive);
   for (const bool check : {false, true}) {
     SCOPED_TRACE(check ? "--check" : "writing");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    ConsoleCapture capture;  // the run's texts stay out of the test's output
     std::vector<std::string> args{"--no-pause", "--report", dir.file("page.html"), dir.file("castle.json")};
     if (check) args.insert(args.begin(), "--check");
     runConverter(args);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
     const std::string page = readFile(dir.file("page.html"));
     const size_t level = page.find("{\"file\":\"Level001.txt\"");
     ASSERT_NE(level, std::string::npos);
@@ -156,11 +153,9 @@ struct Converted {
 };
 
 Converted convert(const std::vector<std::string>& args) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ConsoleCapture capture;
   Converted run{runConverter(args), {}};
-  run.out = testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
+  run.out = capture.takeConsole();
   return run;
 }
 
@@ -224,11 +219,10 @@ TEST(ReportPage, HostileDesignTextStaysData) {
   replace("\"Wall_1\": \"Castle Walls\"", "\"Wall_1\": \"" + hostile + "\"");
   replace("\"type\": \"Give Treasure\"", "\"type\": \"" + hostile + "\"");
   writeFile(dir.file("castle.json"), design);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  runConverter({"--no-pause", "--report", dir.file("page.html"), dir.file("castle.json")});
-  testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
+  {
+    ConsoleCapture capture;
+    runConverter({"--no-pause", "--report", dir.file("page.html"), dir.file("castle.json")});
+  }
   const std::string page = readFile(dir.file("page.html"));
   const std::string open = "<script type=\"application/json\" id=\"zorv-data\">";
   const size_t start = page.find(open);
