@@ -63,6 +63,6 @@ fi
 echo "== Tests under Wine"
 # Under load Wine now and then fails to start a test program at all (it ends at once, with no
 # output): such a test gets one more try. A test that fails on its own fails both.
-# A test that hangs under Wine (none should) is stopped after a few minutes and tried again,
-# rather than holding the run for ctest's default of 25 minutes.
-(cd "$WIN_BUILD" && ctest --output-on-failure --no-tests=error --repeat until-pass:2 --timeout 300 -j "$JOBS" "$@")
+# A test that hangs under Wine (now and then one that passed does not end) is stopped after two
+# minutes and tried again, rather than holding the run for ctest's default of 25 minutes.
+(cd "$WIN_BUILD" && ctest --output-on-failure --no-tests=error --repeat until-pass:2 --timeout 120 -j "$JOBS" "$@")
