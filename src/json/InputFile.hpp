@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 
 #include "platform/FileMemory.hpp"
 
@@ -15,9 +14,6 @@ namespace zorv {
 
 class InputFile {
  public:
-  // The tokenizer reads windows of this size.
-  static constexpr size_t kWindow = size_t{2} << 20;
-
   InputFile() = default;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -33,12 +29,6 @@ class InputFile {
   // may read side by side.
   bool read(size_t at, size_t n, unsigned char* out) const;
 
-  // The next window for the tokenizer: its bytes and how many, 0 at the end of the input.
-  size_t next(const unsigned char*& block);
-  // The input taken when the reader took blockPos bytes of the current window, from the start.
-  size_t taken(size_t blockPos) const { return atEnd_ ? size() : at_ + blockPos; }
-  bool takenAll() const { return atEnd_; }
-
   // True once the file is seen to differ from what it was when opened: shorter than then, or
   // written to since (its size or modification time moved).
   bool changed() const;
@@ -51,10 +41,6 @@ class InputFile {
   std::FILE* file_ = nullptr;
   RegularFile regular_;
   mutable std::atomic<bool> short_{false};  // a read found fewer bytes than opened with
-  size_t at_ = 0;    // the current window, from the input's start
-  size_t next_ = 0;  // the window after it
-  bool atEnd_ = false;
-  std::unique_ptr<unsigned char[]> window_;
 };
 
 }  // namespace zorv

@@ -6,8 +6,8 @@
 
 #include "json/InputFile.hpp"
 #include "json/ParseState.hpp"
-#include "json/PieceLexer.hpp"
-#include "json/PieceTokens.hpp"
+#include "json/LexedTokens.hpp"
+#include "json/PieceLexers.hpp"
 #include "json/StreamTokens.hpp"
 #include "json/TextScans.hpp"
 #include "json/TreeBuilder.hpp"
@@ -21,8 +21,6 @@ namespace {
 // From this input size on the tree is held in huge pages: for small documents the fault of a
 // page is cheaper than clearing a huge one.
 constexpr size_t kLargeInput = size_t{16} << 20;
-// The stream is left where reading it in blocks of this size would leave it.
-constexpr size_t kBlockSize = 1000;
 // Inputs lexed in pieces: the lines must fit the counter and the offsets the tokens.
 constexpr size_t kMaxPieceInput = size_t{1} << 31;
 
@@ -63,11 +61,9 @@ struct JParser::Stages {
     d.lists.supply = nullptr;
     if (file.isOpen()) {
       if (pieces) {
-        file.close(pieces->taken(), pieces->takenAll(), kBlockSize);
-      } else if (stream) {
-        file.close(file.taken(stream->blockTaken()), file.takenAll(), kBlockSize);
+        file.close(pieces->taken(), pieces->takenAll(), StreamTokens::kBlock);
       } else {
-        file.close(0, false, kBlockSize);
+        file.close(stream ? stream->taken() : 0, stream && stream->takenAll(), StreamTokens::kBlock);
       }
     }
     parser.status_ = st.status;
@@ -81,6 +77,8 @@ struct JParser::Stages {
   void startLexers();
   void faultAhead();
   void buildTree();
+  template <typename Tokens>
+  void build(Tokens& tokens, JNode& root);
   void makeSupplies();
 
   JParser& parser;
@@ -95,8 +93,8 @@ struct JParser::Stages {
   std::unique_ptr<ChunkSupply> nodeSupply;
   std::unique_ptr<ChunkSupply> listSupply;
   std::unique_ptr<PieceLexers> lexers;
-  std::unique_ptr<PieceTokens> pieces;
-  std::unique_ptr<StreamTokens> stream;
+  std::unique_ptr<LexedTokens> pieces;   // their tokens
+  std::unique_ptr<StreamTokens> stream;  // where no lexers run
 };
 
 int JParser::parse(const ParseOptions& options) {
@@ -198,17 +196,13 @@ void JParser::Stages::startLexers() {
     makeSupplies();
     lexers->supplies = {nodeSupply.get(), listSupply.get()};
   }
-  if (lexers->start()) {
-    pieces = std::make_unique<PieceTokens>(st, *lexers, file);
-  } else {
-    lexers.reset();
-  }
+  if (!lexers->start()) lexers.reset();
 }
 
 // Read by this thread alone, the tree's next memory is faulted in by the watcher's idle threads
 // (lexers that run ahead do it for pieces).
 void JParser::Stages::faultAhead() {
-  if (!st.watcher || !options.faultAhead || pieces) return;
+  if (!st.watcher || !options.faultAhead || lexers) return;
   makeSupplies();
   char* const texts = large ? const_cast<char*>(d.text.data()) : nullptr;
   options.faultAhead->open(nodeSupply.get(), listSupply.get(), texts, d.text.capacity(), size);
@@ -221,17 +215,20 @@ void JParser::Stages::buildTree() {
   d.root = d.nodes.add();
   d.nodes[d.root].line = 1;
   JNode& root = d.nodes[d.root];
-  if (pieces) {
-    TreeBuilder<PieceTokens> builder(st, *pieces);
-    if (pieces->token() != TOpenBrace) st.syntaxFatal(ParseStatus::UnexpectedToken, "File missing open '{'");
-    builder.parseObject(root, 1);
+  if (lexers) {
+    pieces = std::make_unique<LexedTokens>(st, *lexers, st.file);
+    build(*pieces, root);
   } else {
     stream = std::make_unique<StreamTokens>(st, parser.input_, st.file);
-    stream->skipByteOrderMark();
-    TreeBuilder<StreamTokens> builder(st, *stream);
-    if (!stream->takeOpeningBrace()) st.syntaxFatal(ParseStatus::UnexpectedToken, "File missing open '{'");
-    builder.parseObject(root, 1);
+    build(*stream, root);
   }
+}
+
+template <typename Tokens>
+void JParser::Stages::build(Tokens& tokens, JNode& root) {
+  TreeBuilder<Tokens> builder(st, tokens);
+  if (tokens.token() != TOpenBrace) st.syntaxFatal(ParseStatus::UnexpectedToken, "File missing open '{'");
+  builder.parseObject(root, 1);
 }
 
 // A parse that stops before the document's end keeps what it read and the run goes on, but the

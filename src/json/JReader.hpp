@@ -13,12 +13,15 @@
 //   InputFile      a regular input file read by position into the reader's memory; other
 //                  streams are read in blocks.
 //   ParseState     what the stages of one parse share: the tree, the line counter, the status.
-//   StreamTokens   token source: the reader's own tokenizer over blocks of the input; plain
-//                  members and elements that a block holds whole are taken a run at a time.
-//   PieceLexer     a large input cut after line feeds and lexed in pieces on worker threads;
-//   PieceTokens    token source: those pieces' tokens in input order.
-//   TextScans, WordScan   the tokenizers' byte scans (whitespace, string and word stops),
-//                  and what the runs expect next: the last line break, the name that followed.
+//   Lexer          the one lexer and its tokenizing rules: bytes into tokens (LexToken), with
+//                  its fast paths, the runs of plain members and elements.
+//   StreamTokens   token source: the lexer run over blocks of the input on the reader's thread.
+//   PieceLexers    a large input cut after line feeds, the lexer run over each piece on worker
+//                  threads (LexPiece: a piece, its tokens and names);
+//   LexedTokens    token source: those pieces' tokens in input order.
+//   TokenValue     the last value token as both sources hand it to the builder.
+//   TextScans, WordScan   the lexer's byte scans (whitespace, string and word stops), and
+//                  what the runs expect next: the last line break, the name that followed.
 //   TreeBuilder    objects and arrays into the tree, written once over any token source; it
 //                  tells a ParseWatcher of the parts that are complete.
 //   JNode          the tree: 20-byte nodes and lists in chunked pools, texts in one arena,

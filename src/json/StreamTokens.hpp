@@ -1,105 +1,155 @@
 #pragma once
-// The reader's own tokenizer: the input in blocks (windows of a regular file, else 1000 bytes of
-// the stream at a time) with one character of lookahead. Value texts go straight to the end of
-// the tree's text arena.
+// The reader's own token source, where no lexers run: the input read in blocks on the reader's
+// thread (windows of a regular file, else 1000 bytes of the stream at a time), and the one
+// lexer run over them as the tree builder asks for tokens. A token that runs past what was read
+// is lexed again once the bytes after it are in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "json/Lexer.hpp"
 #include "json/ParseState.hpp"
 #include "json/ParseStatus.hpp"
-#include "json/TextScans.hpp"
+#include "json/TokenValue.hpp"
 
 namespace zorv {
 
+class InputFile;
+
+// Member names straight into the tree's name table, as the lexer numbers them.
+class TreeNames {
+ public:
+  explicit TreeNames(JDocument& d) : d_(d), following_(1) {}
+  const textscan::ExpectedName* expected() const {
+    const FollowingName& f = following_[last_];
+    return f.id ? &f.name : nullptr;
+  }
+  uint32_t takeExpected() { return last_ = following_[last_].id; }
+  uint32_t number(std::string_view name);
+  // The name before the next one is this (0: an object's first).
+  void follow(uint32_t previous) {
+    if (previous >= following_.size()) following_.resize(previous + 1);
+    last_ = previous;
+  }
+  // For the runs.
+  std::vector<FollowingName>& following() { return following_; }
+  FollowingName intern(std::string_view name);
+
+ private:
+  JDocument& d_;
+  std::vector<FollowingName> following_;  // by id, at least to the last given
+  uint32_t last_ = 0;
+};
+
 class StreamTokens {
  public:
+  // A regular file is read by position in windows of this size.
+  static constexpr size_t kWindow = size_t{2} << 20;
+  // Other streams in blocks of this size: the stream is left where reading so leaves it.
+  static constexpr size_t kBlock = 1000;
+  // A first token that runs on for this many bytes (the NULs of a device or of a sparse file)
+  // is taken as ending on the line it starts on, so that the parse fails at once whatever
+  // follows, rather than after reading on to the end.
+  static constexpr size_t kFirstTokenScan = size_t{1} << 20;
+
   // file, when given, is the stream as a regular file read by position.
-  StreamTokens(ParseState& state, std::FILE* input, InputFile* file) : st_(state), input_(input), file_(file) {}
+  StreamTokens(ParseState& state, std::FILE* input, InputFile* file);
   StreamTokens(const StreamTokens&) = delete;
   StreamTokens& operator=(const StreamTokens&) = delete;
 
-  void skipByteOrderMark();
-  // Takes the first token when it is '{', as token() would. Any other cannot start the design
-  // (false): it is only scanned to where token() would end it, for the line feeds it takes in,
-  // and one that runs on for kFirstTokenScan bytes (the NULs of a device or of a sparse file) is
-  // left on the line it starts on, so that the parse fails at once whatever follows.
-  bool takeOpeningBrace();
-  static constexpr size_t kFirstTokenScan = size_t{1} << 20;
-  Token token(bool name = false);
-  // Colons and commas mostly follow their token at once: those skip the tokenizer's loop.
-  Token tokenQuick() {
-    unsigned char c;
-    if (hasPushback_) {
-      hasPushback_ = false;
-      c = static_cast<unsigned char>(pushback_);
-    } else if (blockPos_ < blockCount_) {
-      c = block_[blockPos_];
-      if (c != ':' && c != ',' && c != '}' && c != ']') return token();
-      ++blockPos_;
-    } else {
-      return token();
+  Token token(bool name = false) {
+    if (closerPending_) {
+      closerPending_ = false;
+      taken_ = pendingTaken_;
+      if (pendingLine_ != st_.line) st_.countLines(static_cast<unsigned>(pendingLine_ - st_.line));
+      return pendingCloser_;
     }
-    return closerToken(c);
+    LexKind kind;
+    if (firstTaken_ && lexer_.punctuation(kind)) {
+      const int64_t line = lineBase_ + lexer_.lines();
+      if (line != st_.line) st_.countLines(static_cast<unsigned>(line - st_.line));
+      taken_ = offset_ + lexer_.tokenEnd();
+      return static_cast<Token>(kind);
+    }
+    return lexedToken(name);
+  }
+  size_t valueStart() const { return value_.start(); }
+  size_t valueLength() const { return value_.length(); }
+  uint32_t memberName(uint32_t previous) { return value_.memberName(st_, previous); }
+  // The runs of plain members and elements, each value with its comma (the list's end is the
+  // next token).
+  LexRun memberRun(uint32_t previous) {
+    LexRun run = lexer_.run(true, previous, &names_.following());
+    run.open = !closerPending_;
+    return run;
+  }
+  bool nextMember(LexRun& run, RunValue& value) { return lexer_.nextMember(run, names_, value); }
+  void endMembers(const LexRun& run, uint32_t& previousName) {
+    if (lexer_.endRun(run, true)) {
+      tookRun();
+      previousName = run.last;
+    }
+    names_.follow(previousName);
+  }
+  LexRun elementRun() {
+    LexRun run = lexer_.run(false, 0, nullptr);
+    run.open = !closerPending_;
+    return run;
+  }
+  bool nextElement(LexRun& run, RunValue& value) { return lexer_.nextElement(run, value); }
+  void endElements(const LexRun& run) {
+    if (lexer_.endRun(run, false)) tookRun();
   }
 
-  // The last value token.
-  size_t valueStart() const { return tokenStart_; }
-  size_t valueLength() const { return st_.doc.text.size() - tokenStart_; }
-  // The id of the member name just taken, which follows the member named previous.
-  uint32_t memberName(uint32_t previous) {
-    if (nameInBlock_) {
-      nameInBlock_ = false;
-      return st_.memberName(previous, blockName_);
-    }
-    TextArena& text = st_.doc.text;
-    const uint32_t id = st_.memberName(previous, std::string_view(text.data() + tokenStart_, text.size() - tokenStart_));
-    text.truncate(tokenStart_);
-    return id;
-  }
-  // Most members are a quoted name and a plain value (a string without escapes or a bare word)
-  // that the block holds whole: those are taken here a run at a time, as the builder would take
-  // them. Called where a member name (an element) is next; leave the tokens where one is next
-  // again, or at the list's closer.
-  JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName);
-  JNode* takeElements(JNodeList& elements, JNode* last);
-
-  // The bytes of the current block taken so far.
-  size_t blockTaken() const { return blockPos_; }
+  // The input taken by the tokens taken so far, from its start; all of it, and more asked for.
+  size_t taken() const { return taken_; }
+  bool takenAll() const { return takenAll_; }
 
  private:
-  static Token closerToken(int c);
-  bool refill();
-  int nextChar();
-  Token quotedString(bool name);
-  Token bareWord(int first);
-  bool firstTokenEnds(int first, unsigned& lines);
+  Token lexedToken(bool name);
+  // After a run: its texts and the input it took (up to the comma's end, or to the list's end,
+  // which the builder takes next).
+  void tookRun() {
+    st_.doc.text.truncate(textBase_ + lexer_.textsUsed());
+    taken_ = offset_ + lexer_.pos();
+  }
+  void countLinesTo(const LexToken& t) {
+    const int64_t line = lineBase_ + t.lineFeeds;
+    if (line != st_.line) st_.countLines(static_cast<unsigned>(line - st_.line));
+  }
+  bool fill(size_t keep, size_t atLeast);
+  void restart();
+  bool firstTokenRunsOn(const LexToken& first);
 
   ParseState& st_;
   std::FILE* const input_;
   InputFile* const file_;
-  size_t tokenStart_ = 0;  // where the last value token's text begins in the text arena
-  bool nameInBlock_ = false;  // the last token is a member name still in the block
-  std::string_view blockName_;
-  bool hasPushback_ = false;
-  int pushback_ = 0;
-  const unsigned char* block_ = buffer_;
-  size_t blockCount_ = 0;
-  size_t blockPos_ = 0;
-  // Per name id (0: an object's start), the name that followed it last in a run, with its text:
-  // what the runs try first.
-  struct NextName {
-    textscan::ExpectedName name;  // its text interned, where it never moves
-    uint32_t id = 0;  // 0 while none
-  };
-  std::vector<NextName> nextNames_;
-  // Before the runs' members, and apart from those before elements (mostly before objects),
-  // which are indented otherwise.
-  textscan::RepeatedWhitespace breaks_;
-  textscan::RepeatedWhitespace elementBreaks_;
-  unsigned char buffer_[1000];
+  Lexer lexer_;
+  TreeNames names_;
+  // Room before the window for the bytes of a token that ran past it.
+  static constexpr size_t kSlack = size_t{64} << 10;
+  static constexpr size_t kPage = 4096;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t capacity_ = 0;
+  unsigned char* window_ = nullptr;  // where the reads go, on a page's start
+  unsigned char* data_ = nullptr;  // the bytes read and not yet lexed past, in the buffer
+  size_t count_ = 0;
+  size_t offset_ = 0;   // of data_'s first byte in the input
+  size_t textBase_ = 0;  // where the lexer's texts start in the arena
+  int64_t lineBase_ = 1;  // the line of the buffer's first byte
+  bool atEnd_ = false;    // nothing more to read
+  bool started_ = false;
+  bool firstTaken_ = false;
+  size_t taken_ = 0;
+  bool takenAll_ = false;
+  bool closerPending_ = false;
+  Token pendingCloser_ = TNone;
+  size_t pendingTaken_ = 0;  // the input taken with it
+  int64_t pendingLine_ = 0;  // the line it ends on
+  TokenValue value_;
 };
 
 }  // namespace zorv

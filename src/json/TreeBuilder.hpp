@@ -1,20 +1,21 @@
 #pragma once
-// The tree builder, written once over any token source: the reader's own tokenizer
-// (StreamTokens) or the tokens lexed in pieces (PieceTokens). A source hands out tokens
-// (token, tokenQuick after a name or value, where a colon or comma mostly follows at once), the
-// last value's text in the arena (valueStart, valueLength), the id of the member name just taken
-// (memberName), and may take plain members and elements a run at a time (takeMembers,
-// takeElements; a source without such runs returns last).
+// The tree builder, written once over any token source: the reader's own (StreamTokens) or the
+// tokens lexed in pieces side by side (LexedTokens), both from the one lexer. A source hands out
+// tokens one by one (token), the last value's text in the arena (valueStart, valueLength), the id
+// of the member name just taken (memberName), and the runs: most members are a name with its
+// colon and a plain value with its comma, and most elements a plain value with its comma, which
+// the builder takes a run at a time (memberRun, nextMember and endMembers; the same for
+// elements), each value with the line feeds before its end that are not counted yet.
 #include <cstdint>
 
 #include "json/JNode.hpp"
+#include "json/Lexer.hpp"
 #include "json/ParseState.hpp"
 #include "json/ParseStatus.hpp"
 #include "platform/Fatal.hpp"
 
 namespace zorv {
 
-// The builder's appends, shared with the sources that take runs of members themselves.
 namespace treebuild {
 
 inline ListId newList(JDocument& d, int32_t line) { return d.lists.add(JNodeList{0, 0, line, false}); }
@@ -78,7 +79,7 @@ class TreeBuilder {
     JNodeList& members = d.lists[list];  // pool addresses are stable
     JNode* last = nullptr;
     uint32_t previousName = 0;
-    last = tokens_.takeMembers(members, list, last, previousName);
+    last = takeMembers(members, list, last, previousName);
     Token t = tokens_.token(true);
     if (st_.status) return;
     for (;;) {
@@ -90,7 +91,7 @@ class TreeBuilder {
       const uint32_t nameId = tokens_.memberName(previousName);
       previousName = nameId;
       treebuild::noteMemberName(d, members, list, nameId);
-      t = tokens_.tokenQuick();
+      t = tokens_.token();
       if (st_.status) return;
       if (t != TColon) {
         st_.setStatus(ParseStatus::ColonMissing);
@@ -113,10 +114,10 @@ class TreeBuilder {
         last = treebuild::appendNode(d, members, last, member);
         if (rootWatched) st_.watcher->rootMember(members.last, d.names);
       }
-      t = tokens_.tokenQuick();
+      t = tokens_.token();
       if (st_.status) return;
       if (t == TComma) {
-        last = tokens_.takeMembers(members, list, last, previousName);
+        last = takeMembers(members, list, last, previousName);
         t = tokens_.token(true);
         if (st_.status) return;
         continue;
@@ -136,7 +137,7 @@ class TreeBuilder {
     JNodeList& elements = d.lists[list];
     const bool watched = watchElements_;
     watchElements_ = false;
-    JNode* last = tokens_.takeElements(elements, nullptr);
+    JNode* last = takeElements(elements, nullptr);
     Token t = tokens_.token();
     if (st_.status) return;
     for (;;) {
@@ -151,10 +152,10 @@ class TreeBuilder {
         last = treebuild::appendNode(d, elements, last, element);
         if (watched) st_.watcher->element(elements.last, d.names);
       }
-      t = tokens_.tokenQuick();
+      t = tokens_.token();
       if (st_.status) return;
       if (t == TComma) {
-        last = tokens_.takeElements(elements, last);
+        last = takeElements(elements, last);
         t = tokens_.token();
         if (st_.status) return;
         continue;
@@ -165,6 +166,48 @@ class TreeBuilder {
   }
 
  private:
+  // The run of members that are a name with its colon and a plain value with its comma.
+  JNode* takeMembers(JNodeList& members, ListId list, JNode* last, uint32_t& previousName) {
+    // In locals: the texts are written through a char pointer, after which whatever is reached
+    // through members would be loaded again, a chain of loads before each node's stores.
+    ParseState& st = st_;
+    JDocument& d = st.doc;
+    ChunkPool<JNode>& nodes = d.nodes;
+    auto run = tokens_.memberRun(previousName);
+    RunValue value;
+    while (tokens_.nextMember(run, value)) {
+      if (value.lines) st.countLines(value.lines);
+      treebuild::noteMemberName(d, members, list, value.name);
+      last = appendPlain(nodes, members, last, value, st.line);
+    }
+    tokens_.endMembers(run, previousName);
+    return last;
+  }
+
+  // The run of elements that are a plain value with its comma.
+  JNode* takeElements(JNodeList& elements, JNode* last) {
+    ParseState& st = st_;
+    ChunkPool<JNode>& nodes = st.doc.nodes;
+    auto run = tokens_.elementRun();
+    RunValue value;
+    while (tokens_.nextElement(run, value)) {
+      if (value.lines) st.countLines(value.lines);
+      last = appendPlain(nodes, elements, last, value, st.line);
+    }
+    tokens_.endElements(run);
+    return last;
+  }
+
+  // A run's value: its text lies where a node can point (the sources stop an input that would
+  // outgrow that before they lex it).
+  static JNode* appendPlain(ChunkPool<JNode>& nodes, JNodeList& list, JNode* last, const RunValue& value,
+                            int32_t line) {
+    NodeId id;
+    JNode& added = nodes.emplace(id, value.name, value.text, value.length, NodeId{0}, line);
+    treebuild::link(list, last, id);
+    return &added;
+  }
+
   // A value that is no text: an object or an array goes into node's lists; any other token
   // counts as the value and leaves it empty.
   bool parseValue(Token t, JNode& node, int depth) {

@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "json/PieceLexer.hpp"
+#include "json/LexPiece.hpp"
+#include "json/PieceLexers.hpp"
 #include "json/StreamTokens.hpp"
 #include "platform/Fatal.hpp"
 #include "TestSupport.hpp"
@@ -446,8 +447,9 @@ TEST(JReaderInput, AFirstTokenOtherThanABraceEndsWhereTheLexersEndIt) {
     SCOPED_TRACE(testing::PrintToString(json));
     LexPiece piece;
     piece.end = json.size();
-    std::vector<char> texts(json.size() + 1);
-    lexPiece(reinterpret_cast<const unsigned char*>(json.data()), true, texts.data(), piece);
+    piece.input = reinterpret_cast<const unsigned char*>(json.data());
+    std::vector<char> texts(json.size() + 16);
+    lexTokens(json.size(), true, texts.data(), piece);
     const LexToken& first = piece.tokens.front();
     expectSame(json, inPieces(0, 0));
     const Outcome o = parseMemory(json);
