@@ -39,7 +39,8 @@ class TokenValue {
   // A name lexed where a value stands (a syntax error, mostly): its text goes after the arena's.
   void nameAsValue(TextArena& text, std::string_view name) {
     start_ = text.size();
-    std::memcpy(text.room(name.size()), name.data(), name.size());
+    char* const to = text.room(name.size());
+    if (!name.empty()) std::memcpy(to, name.data(), name.size());  // the empty name has no address
     text.commit(name.size());
     length_ = name.size();
   }

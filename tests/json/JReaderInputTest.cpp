@@ -239,6 +239,8 @@ TEST(JReaderInput, PiecesAndStreamAgree) {
       "{\"a\" :1,\"b\"\t\t: 2, \"c\"\n:3}",       // names before blanks and line feeds
       "{\"a\\\"b\":1,\"c\\\nd\":{\"e\":[]}}",    // names with escapes
       "{\"a\":\"b\":1}",                      // a string lexed as a name where a value stands
+      "{\"a\":\"\":1}",                       // the same, empty
+      "{\"\":1,\"\":[\"\":2]}",
       "{\"a\":[\"b\":1]}",
       "{\"k\":1,\"k\":2,\"z\":3,\"o\":{\"z\":4,\"y\":5}}",  // repeated names in plain members
       "\"a\":{}",
