@@ -47,10 +47,8 @@ struct LexRun {
   unsigned lines = 0;
   unsigned trailing = 0;  // between the last value and its comma
   uint32_t last = 0;      // the last member's name
-  bool open = true;
-  std::vector<FollowingName>* following = nullptr;
-  FollowingName* after = nullptr;  // its data and size
-  size_t known = 0;
+  bool open = true;       // false after the list's end
+  FollowingName* after = nullptr;  // by name, each name given so far
   textscan::RepeatedWhitespace breaks;
 };
 
@@ -83,7 +81,7 @@ class Lexer {
   // would take it, one at a time into value, until the list's end or anything else, of which
   // nothing is taken. The caller keeps the run in a local, so that its positions stay in
   // registers, and ends it with endRun().
-  LexRun run(bool members, uint32_t previous, std::vector<FollowingName>* following) const {
+  LexRun run(bool members, uint32_t previous, FollowingName* following) const {
     LexRun r;
     r.in = in_;
     r.end = end_;
@@ -93,11 +91,7 @@ class Lexer {
     r.used = used_;
     r.lines = lines_;
     r.last = previous;
-    r.following = following;
-    if (following) {
-      r.after = following->data();
-      r.known = following->size();
-    }
+    r.after = following;
     r.breaks = members ? memberBreaks_ : elementBreaks_;
     return r;
   }
@@ -359,11 +353,6 @@ template <typename Names>
   size_t at = run.breaks.skip(in, run.pos, end, seen);
   if (at + 1 >= end || in[at] != '"') return false;
   const size_t nameStart = at + 1;
-  if (run.last >= run.known) {
-    run.following->resize(run.last + 1);
-    run.after = run.following->data();
-    run.known = run.following->size();
-  }
   // Mostly the name that followed the last one last time stands here: its length tells where it
   // ends, and what follows need not wait for a scan.
   FollowingName& next = run.after[run.last];
@@ -389,8 +378,11 @@ template <typename Names>
   const char separator = lexrun::separator(in, at, end, '}', trailing);
   if (!separator) return false;
   if (nameId == 0) {
-    next = names.intern(std::string_view(reinterpret_cast<const char*>(in) + nameStart, nameEnd - nameStart));
-    nameId = next.id;
+    const FollowingName named =
+        names.intern(std::string_view(reinterpret_cast<const char*>(in) + nameStart, nameEnd - nameStart));
+    run.after = names.following();  // it may have grown
+    run.after[run.last] = named;
+    nameId = named.id;
   }
   value.name = run.last = nameId;
   value.text = static_cast<uint32_t>(run.base + run.used);

@@ -10,16 +10,18 @@
 namespace zorv {
 
 uint32_t TreeNames::number(std::string_view name) {
-  FollowingName& f = following_[last_];
-  if (f.id == 0 || !textscan::sameText(f.name.text, name)) f = intern(name);
-  last_ = f.id;
-  if (last_ >= following_.size()) following_.resize(last_ + 1);
-  return last_;
+  const FollowingName& f = following_[last_];
+  if (f.id == 0 || !textscan::sameText(f.name.text, name)) {
+    const FollowingName named = intern(name);
+    following_[last_] = named;
+  }
+  return last_ = following_[last_].id;
 }
 
 // Without escapes, the name stands in the input as it is interned.
 FollowingName TreeNames::intern(std::string_view name) {
   const uint32_t id = d_.internName(name);
+  if (id >= following_.size()) following_.resize(id + 1);
   return FollowingName{textscan::ExpectedName(d_.names.text(id)), id};
 }
 

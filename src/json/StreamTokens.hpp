@@ -34,8 +34,8 @@ class TreeNames {
     if (previous >= following_.size()) following_.resize(previous + 1);
     last_ = previous;
   }
-  // For the runs.
-  std::vector<FollowingName>& following() { return following_; }
+  // For the runs: by id, every name given so far (the table grows as intern gives new ones).
+  FollowingName* following() { return following_.data(); }
   FollowingName intern(std::string_view name);
 
  private:
@@ -81,8 +81,10 @@ class StreamTokens {
   uint32_t memberName(uint32_t previous) { return value_.memberName(st_, previous); }
   // The runs of plain members and elements, each value with its comma (the list's end is the
   // next token).
+  // Behind a closer merged into the last token a run takes nothing.
   LexRun memberRun(uint32_t previous) {
-    LexRun run = lexer_.run(true, previous, &names_.following());
+    names_.follow(previous);
+    LexRun run = lexer_.run(true, previous, names_.following());
     run.open = !closerPending_;
     return run;
   }
