@@ -140,16 +140,15 @@ Token StreamTokens::lexedToken(bool name) {
       const int64_t line = lineBase_ + lines;
       if (line != st_.line) st_.countLines(static_cast<unsigned>(line - st_.line));
       taken_ = offset_ + std::min(count_, start + 1 + kFirstTokenScan);
+      takenFixed_ = true;
       value_.empty(text);
       return TValue;
     }
   }
   countLinesTo(t);
-  taken_ = offset_ + lexer_.tokenEnd();
   if (t.closer != kLexEnd) {
     closerPending_ = true;
     pendingCloser_ = static_cast<Token>(t.closer);
-    pendingTaken_ = taken_ + t.closerBytes;
     pendingLine_ = st_.line;
   }
   if (t.kind == kLexValue) {
@@ -170,7 +169,10 @@ Token StreamTokens::lexedToken(bool name) {
   }
   if (t.kind == kLexEnd) {
     takenAll_ = t.length == kLexEndOfInput;
-    if (takenAll_) taken_ = offset_ + count_;
+    if (takenAll_) {
+      taken_ = offset_ + count_;
+      takenFixed_ = true;
+    }
     st_.setStatus(static_cast<int>(t.length));
   }
   return static_cast<Token>(t.kind);

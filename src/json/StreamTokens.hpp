@@ -63,7 +63,6 @@ class StreamTokens {
   Token token(bool name = false) {
     if (closerPending_) {
       closerPending_ = false;
-      taken_ = pendingTaken_;
       if (pendingLine_ != st_.line) st_.countLines(static_cast<unsigned>(pendingLine_ - st_.line));
       return pendingCloser_;
     }
@@ -71,7 +70,6 @@ class StreamTokens {
     if (firstTaken_ && lexer_.punctuation(kind)) {
       const int64_t line = lineBase_ + lexer_.lines();
       if (line != st_.line) st_.countLines(static_cast<unsigned>(line - st_.line));
-      taken_ = offset_ + lexer_.tokenEnd();
       return static_cast<Token>(kind);
     }
     return lexedToken(name);
@@ -107,7 +105,11 @@ class StreamTokens {
   }
 
   // The input taken by the tokens taken so far, from its start; all of it, and more asked for.
-  size_t taken() const { return taken_; }
+  size_t taken() const {
+    if (takenFixed_) return taken_;
+    // A closer merged into the last value is taken once it is handed out.
+    return offset_ + (closerPending_ ? lexer_.tokenEnd() : lexer_.pos());
+  }
   bool takenAll() const { return takenAll_; }
 
  private:
@@ -116,7 +118,6 @@ class StreamTokens {
   // which the builder takes next).
   void tookRun() {
     st_.doc.text.truncate(textBase_ + lexer_.textsUsed());
-    taken_ = offset_ + lexer_.pos();
   }
   void countLinesTo(const LexToken& t) {
     const int64_t line = lineBase_ + t.lineFeeds;
@@ -145,11 +146,11 @@ class StreamTokens {
   bool atEnd_ = false;    // nothing more to read
   bool started_ = false;
   bool firstTaken_ = false;
-  size_t taken_ = 0;
+  size_t taken_ = 0;        // where takenFixed_: else the lexer tells
+  bool takenFixed_ = false;
   bool takenAll_ = false;
   bool closerPending_ = false;
   Token pendingCloser_ = TNone;
-  size_t pendingTaken_ = 0;  // the input taken with it
   int64_t pendingLine_ = 0;  // the line it ends on
   TokenValue value_;
 };
