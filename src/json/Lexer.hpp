@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "json/LexToken.hpp"
 #include "json/TextScans.hpp"
