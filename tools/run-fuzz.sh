@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time: tools/run-fuzz.sh [SECONDS] (60 by default).
-# Builds the targets with clang in build-fuzz/, makes seed corpora from examples/, the golden
-# inputs and the design generator, and keeps the grown corpora and any crashing inputs under
-# build-fuzz/ (never in the repository). The three targets run side by side. Exits non-zero
-# when a target reports a crash, a hang, a leak or a sanitizer error.
+# Builds the targets with clang in build-fuzz/ (the reader once more with the byte-at-a-time
+# scans alone, in build-fuzz/portable/), makes seed corpora from examples/, the golden inputs and
+# the design generator, and keeps the grown corpora and any crashing inputs under build-fuzz/
+# (never in the repository). The four runs go side by side. Exits non-zero when a target
+# reports a crash, a hang, a leak or a sanitizer error.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECS="${1:-60}"
@@ -23,6 +24,12 @@ fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_reader fuzz_artmap fuzz_convert generate_design
+# The reader once more with the byte-at-a-time scans alone, the path the word and SSE2 scans
+# must agree with.
+PORTABLE="$BUILD/portable"
+cmake -S "$ROOT" -B "$PORTABLE" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZORV_FUZZ=ON -DZORV_TESTS=OFF -DZORV_PORTABLE_SCAN=ON >/dev/null
+cmake --build "$PORTABLE" -j "$JOBS" --target fuzz_reader
 
 # Seeds are made afresh on every run; the corpora the fuzzer grows are kept.
 SEEDS="$BUILD/seeds"
@@ -62,26 +69,28 @@ done
 
 status=0
 pids=()
-for target in reader artmap convert; do
+targets=(reader artmap convert reader-portable)
+for target in "${targets[@]}"; do
   corpus="$BUILD/corpus/$target"
   artifacts="$BUILD/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
+  exe="$BUILD/fuzz/fuzz_$target" seeds="$SEEDS/$target"
+  if [ "$target" = reader-portable ]; then exe="$PORTABLE/fuzz/fuzz_reader" seeds="$SEEDS/reader"; fi
   # Short inputs keep the executions fast; longer seeds are cut to -max_len.
   # The conversion's message boxes go to standard error: closed for the target (libFuzzer
   # keeps its own copy for reports).
   case "$target" in
     artmap) extra=(-max_len=8192) ;;
-    reader) extra=(-max_len=16384 "-dict=$ROOT/fuzz/design.dict") ;;
+    reader*) extra=(-max_len=16384 "-dict=$ROOT/fuzz/design.dict") ;;
     convert) extra=(-max_len=65536 "-dict=$ROOT/fuzz/design.dict" -close_fd_mask=2) ;;
   esac
-  "$BUILD/fuzz/fuzz_$target" "$corpus" "$SEEDS/$target" -max_total_time="$SECS" -timeout=25 \
+  "$exe" "$corpus" "$seeds" -max_total_time="$SECS" -timeout=25 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/" "${extra[@]}" \
     </dev/null >"$BUILD/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done
-for i in 0 1 2; do
-  target=(reader artmap convert)
-  name="${target[$i]}"
+for i in "${!targets[@]}"; do
+  name="${targets[$i]}"
   if wait "${pids[$i]}"; then
     echo "fuzz_$name: clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/fuzz-$name.log" | grep -o '[0-9]*$') runs in ${SECS}s)"
   else

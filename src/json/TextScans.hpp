@@ -74,7 +74,7 @@ inline size_t findStringStop(const unsigned char* block, size_t pos, size_t coun
 // Where a line feed at pos and the indentation after it (a run of tabs, or one of blanks) end,
 // when the next byte is no whitespace; else pos. The run is compared eight bytes at a time: an
 // indentation is mostly longer than a token.
-inline size_t skipIndentation(const unsigned char* block, size_t pos, size_t count) {
+inline size_t skipIndentation(const unsigned char* block, size_t pos, [[maybe_unused]] size_t count) {
   const unsigned char pad = block[pos + 1];
   if (!kStops.blank[pad]) return pos + 1;
 #ifdef ZORV_WORD_SCAN

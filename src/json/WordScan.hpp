@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// ZORV_PORTABLE_SCAN (the build's option of that name) leaves only the byte-at-a-time scans, which
+// every other path must agree with: the tests and the fuzz targets run on both.
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    !defined(ZORV_PORTABLE_SCAN)
 #define ZORV_WORD_SCAN 1
 #endif
 
