@@ -135,6 +135,8 @@ class Lexer {
   static LexKind closerKind(unsigned char c) { return kPunctuation.closer[c]; }
   static LexKind punctuationKind(unsigned char c) { return kPunctuation.any[c]; }
   bool stop(LexToken& token, uint8_t status, size_t at);
+  static bool took(LexRun& run, RunValue& value, size_t length, unsigned seen, unsigned trailing, size_t at,
+                   char separator);
 
 
   const unsigned char* in_ = nullptr;
@@ -340,6 +342,22 @@ namespace lexrun {
 
 }  // namespace lexrun
 
+// A run's value of length bytes, its separator at at, with the line feeds before its end (seen)
+// and after it (trailing).
+[[gnu::always_inline]] inline bool Lexer::took(LexRun& run, RunValue& value, size_t length, unsigned seen,
+                                               unsigned trailing, size_t at, char separator) {
+  value.text = static_cast<uint32_t>(run.base + run.used);
+  value.length = static_cast<uint32_t>(length);
+  value.lines = run.trailing + seen;
+  run.trailing = trailing;
+  run.lines += seen + trailing;
+  run.used += length;
+  // The list's end is the builder's next token.
+  run.open = separator == ',';
+  run.pos = run.open ? at + 1 : at;
+  return true;
+}
+
 // A run's member or element is scanned ahead with no effect on the run, and taken once whole
 // (a position kept in memory would cost a store and a load at every step).
 template <typename Names>
@@ -384,16 +402,7 @@ template <typename Names>
     nameId = named.id;
   }
   value.name = run.last = nameId;
-  value.text = static_cast<uint32_t>(run.base + run.used);
-  value.length = static_cast<uint32_t>(length);
-  value.lines = run.trailing + seen;
-  run.trailing = trailing;
-  run.lines += seen + trailing;
-  run.used += length;
-  // The list's end is the builder's next token.
-  run.open = separator == ',';
-  run.pos = run.open ? at + 1 : at;
-  return true;
+  return took(run, value, length, seen, trailing, at, separator);
 }
 
 [[gnu::always_inline]] inline bool Lexer::nextElement(LexRun& run, RunValue& value) {
@@ -408,15 +417,7 @@ template <typename Names>
   unsigned trailing = 0;
   const char separator = lexrun::separator(in, at, end, ']', trailing);
   if (!separator) return false;
-  value.text = static_cast<uint32_t>(run.base + run.used);
-  value.length = static_cast<uint32_t>(length);
-  value.lines = run.trailing + seen;
-  run.trailing = trailing;
-  run.lines += seen + trailing;
-  run.used += length;
-  run.open = separator == ',';
-  run.pos = run.open ? at + 1 : at;
-  return true;
+  return took(run, value, length, seen, trailing, at, separator);
 }
 
 }  // namespace zorv
