@@ -186,11 +186,10 @@ struct ExpectedName {
   uint64_t tail = 0;
 
   ExpectedName() = default;
-  // An empty name may come without an address: the compares need one.
-  explicit ExpectedName(std::string_view name) : text(name.data() ? name : std::string_view("", 0)) {
+  explicit ExpectedName(std::string_view name) : text(name) {
     char quoted[16] = {};
     const size_t n = std::min<size_t>(name.size(), 8);
-    std::memcpy(quoted, text.data(), n);
+    std::memcpy(quoted, name.data(), n);
     if (n < 8) quoted[n] = '"';
     std::memcpy(&head, quoted, 8);
     headMask = n + 1 >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (n + 1))) - 1;

@@ -39,8 +39,7 @@ class TokenValue {
   // A name lexed where a value stands (a syntax error, mostly): its text goes after the arena's.
   void nameAsValue(TextArena& text, std::string_view name) {
     start_ = text.size();
-    char* const to = text.room(name.size());
-    if (!name.empty()) std::memcpy(to, name.data(), name.size());  // the empty name has no address
+    std::memcpy(text.room(name.size()), name.data(), name.size());
     text.commit(name.size());
     length_ = name.size();
   }

@@ -148,7 +148,7 @@ NameTable::NameTable() { clear(); }
 
 void NameTable::clear() {
   store_.clear();
-  views_.assign(1, std::string_view());
+  views_.assign(1, std::string_view("", 0));  // the empty name, with an address to copy and compare from
   slots_.assign(256, 0);
   slotHashes_.assign(256, 0);
 }
